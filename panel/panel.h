@@ -1,0 +1,39 @@
+#pragma once
+// What the panel's parts share with its spine: the program directory, the result and help lines,
+// the wait box, the beeps and the program end.
+#include <cstdint>
+
+namespace panel {
+
+extern char src_directory[81];  // argv[0] up to its last "\"
+extern char txt_help[12];       // "inkdesk.hlp"
+extern int MSG_EVN;             // 1 while the wait box is shown
+
+// Texts of the result line used across the panel.
+extern const char MSG_Result_Clear[];
+extern const char MSG_Result_SetOK[];
+extern const char MSG_Result_BidiSet[];
+extern const char MSG_Result_BidiOK[];
+extern const char MSG_Result_Notready[];
+extern const char MSG_Result_Filenot[];
+extern const char MSG_Result_UnknownInk[];
+extern const char MSG_Result_UnknownSet[];
+extern const char MSG_Result_PortNotSupport[];
+extern const char MSG_Title[];
+
+void result_msg(const char* text, int colour);
+void wait_msg();
+void beep_ok();
+void beep_ng();
+void Online(int n);
+void Online2(int menu, int item);
+int atoi(const char* text);  // the standard long conversion narrowed to 16 bits
+[[noreturn]] void exit_program();
+
+// The program's main: start-up and main loop; ends through exit_program or exit().
+int main(int argc, char** argv);
+
+// Puts the spine's state back to its start values (tests).
+void reset_spine_for_tests();
+
+}  // namespace panel

@@ -1,0 +1,36 @@
+#pragma once
+// Timer: BIOS ticks (18.2 a second), calendar seconds and millisecond delays, on a real clock or
+// on a virtual one that delays and idle polling advance at once (deterministic, fast tests).
+#include <cstdint>
+
+#include "pc/settings.h"
+
+namespace pc {
+
+class Machine;
+
+class Clock {
+ public:
+  enum class Mode { real, virtual_ };
+  // Calendar time the virtual clock starts at: 2026-01-01 00:00:00 UTC, so runs repeat exactly.
+  static constexpr int64_t kVirtualEpoch = 1767225600;
+
+  Clock(Machine& m, Mode mode);
+  Mode mode() const { return mode_; }
+
+  uint64_t now_ms() const;          // milliseconds since the machine started
+  void advance(uint64_t ms);        // virtual clock only; ignored on the real clock
+  int32_t clock_ticks() const;      // ticks since the machine started
+  uint32_t ticks_since_midnight() const;
+  int32_t calendar_seconds() const;
+  void delay(unsigned ms);          // real: sleeps in slices, pumping the machine; virtual: advance
+
+ private:
+  Machine& m_;
+  Mode mode_;
+  uint64_t virtual_ms_ = 0;
+  int64_t real_start_us_ = 0;
+  int64_t start_calendar_ = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,32 @@
+#pragma once
+// The DOS C run time's file streams and file-name calls, on the emulated DOS drives. Paths are DOS
+// paths ("C:\QX2740\inkdesk.cfg", "inkdesk.hlp", "A:README"), resolved case-insensitively inside
+// their drive's folder and never outside it. Text mode ("r", "w", "rt", "wt", "a") translates
+// CR LF to LF on reading (and ends at Ctrl-Z) and LF to CR LF on writing; binary mode ("rb",
+// "wb", "r+b", ...) does not. Results follow the C library: nullptr / EOF (-1) / non-zero on
+// failure.
+#include <cstddef>
+#include <cstdint>
+
+namespace pc::crt {
+
+constexpr int kEOF = -1;
+
+struct File;  // opaque stream
+
+File* fopen(const char* dospath, const char* mode);
+int fclose(File* f);
+int fgetc(File* f);
+char* fgets(char* buf, int n, File* f);
+int fputc(int c, File* f);
+int fputs(const char* s, File* f);
+int fprintf(File* f, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+size_t fread(void* buf, size_t size, size_t count, File* f);
+size_t fwrite(const void* buf, size_t size, size_t count, File* f);
+int feof(File* f);
+int fflush(File* f);
+
+int remove(const char* dospath);                  // 0 or -1
+int rename(const char* from, const char* to);     // 0 or -1; fails when `to` exists, as DOS does
+
+}  // namespace pc::crt

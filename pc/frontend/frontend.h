@@ -1,0 +1,37 @@
+#pragma once
+// Front-ends: where host input comes from and frames and tones go. Chosen by name from a small
+// table ([display] frontend = sdl | headless), as SDL picks its video drivers.
+#include <memory>
+#include <span>
+#include <string>
+
+namespace pc {
+
+class Machine;
+class Settings;
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+  // At every interrupt point: take host input into the machine (keyboard buffer, mouse driver),
+  // show a frame when one is due.
+  virtual void pump(Machine& m) = 0;
+  // The program polled and found nothing to do. The headless front-end runs its script here;
+  // on the real clock a front-end waits up to ms for a host event.
+  virtual void idle(Machine& m, unsigned ms) = 0;
+  virtual void tone(unsigned hz, unsigned ms) = 0;
+  // The program is ending with status (after its exit handlers ran).
+  virtual void finish(Machine& m, int status) = 0;
+};
+
+struct FrontendInfo {
+  const char* name;
+  // nullptr and *error when the front-end cannot start (no display, bad script, ...).
+  std::unique_ptr<Frontend> (*create)(Machine& m, const Settings& s, std::string* error);
+};
+
+std::span<const FrontendInfo> frontends();
+std::unique_ptr<Frontend> make_frontend(const std::string& name, Machine& m, const Settings& s,
+                                        std::string* error);
+
+}  // namespace pc

@@ -1,0 +1,36 @@
+#pragma once
+// What stands behind one parallel port: a printer (simulated, remote or a real USB printer), a
+// capture file, or nothing.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+class Endpoint {
+ public:
+  virtual ~Endpoint() = default;
+  virtual uint8_t status_register() = 0;  // as sim::Printer
+  virtual void put_byte(uint8_t b) = 0;   // BIOS print character
+  virtual bool channel_open() = 0;
+  virtual void channel_close() = 0;
+  virtual uint16_t channel_status() = 0;
+  virtual int channel_write(const uint8_t* data, size_t n) = 0;
+  virtual int channel_read(uint8_t* buf, size_t max) = 0;
+  virtual int device_id(uint8_t* buf, size_t max) = 0;
+  // Simulator words (automation `sim`, [sim] settings); false when this endpoint is no simulator.
+  virtual bool control(std::string_view words, std::string* reply) {
+    (void)words;
+    if (reply) *reply = "not a simulated printer";
+    return false;
+  }
+};
+
+// "sim", "sim:<socket>", "usblp:<device>", "file:<path>", "none". nullptr and *error for a
+// malformed or unusable endpoint.
+std::unique_ptr<Endpoint> make_endpoint(const std::string& spec, const std::string& sim_output_dir,
+                                        std::string* error);
+
+}  // namespace pc

@@ -1,0 +1,88 @@
+#pragma once
+// The emulated PC: one object that owns its devices, so a test builds a fresh machine cheaply and
+// nothing depends on the start-up order of globals. The services of services.h act on the
+// machine made current with CurrentMachine.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "pc/settings.h"
+
+namespace pc {
+
+class Video;
+class Keyboard;
+class Clock;
+class Trace;
+class Runtime;
+class Dos;
+class Lpt;
+class MouseDriver;
+class Windows;
+class Frontend;
+
+class Machine {
+ public:
+  explicit Machine(const Settings& settings = Settings());
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  const Settings& settings() const { return settings_; }
+  Video& video() { return *video_; }
+  Keyboard& keyboard() { return *keyboard_; }
+  Clock& clock() { return *clock_; }
+  Trace& trace() { return *trace_; }
+  Runtime& runtime() { return *runtime_; }
+  Dos& dos() { return *dos_; }
+  Lpt& lpt() { return *lpt_; }
+  MouseDriver& mouse() { return *mouse_; }
+  Windows& windows() { return *windows_; }
+  // The 1 MiB real-mode address space: BIOS data area, video BIOS bytes, B000h display memory.
+  uint8_t* memory() { return memory_.get(); }
+
+  // The front-end is optional: unit tests run without one and inject input directly.
+  Frontend* frontend() { return frontend_.get(); }
+  void set_frontend(std::unique_ptr<Frontend> fe);
+
+  // Host events are delivered only here: the front-end is pumped, pending mouse events reach the
+  // installed handler, a frame is shown when one is due.
+  void interrupt_point();
+  // A polling pass found nothing to do: wait for the host a little (real clock) or advance the
+  // virtual clock, so that no loop spins a host core.
+  void idle();
+
+ private:
+  Settings settings_;
+  std::unique_ptr<uint8_t[]> memory_;
+  std::unique_ptr<Trace> trace_;
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<Runtime> runtime_;
+  std::unique_ptr<Video> video_;
+  std::unique_ptr<Keyboard> keyboard_;
+  std::unique_ptr<Dos> dos_;
+  std::unique_ptr<Lpt> lpt_;
+  std::unique_ptr<MouseDriver> mouse_;
+  std::unique_ptr<Windows> windows_;
+  std::unique_ptr<Frontend> frontend_;
+  bool in_interrupt_point_ = false;
+};
+
+// The machine the services act on. Calling a service with no current machine is a programming
+// error and aborts with a message.
+Machine& current();
+bool has_current();
+
+// Makes a machine current for the lifetime of this object (restores the previous one after).
+class CurrentMachine {
+ public:
+  explicit CurrentMachine(Machine& m);
+  ~CurrentMachine();
+  CurrentMachine(const CurrentMachine&) = delete;
+  CurrentMachine& operator=(const CurrentMachine&) = delete;
+
+ private:
+  Machine* previous_;
+};
+
+}  // namespace pc

@@ -1,0 +1,13 @@
+#pragma once
+// Runs a program on a machine built from the machine settings, as DOS would start it: argv[0] as
+// a DOS path, exit handlers, exit status.
+namespace pc {
+
+using ProgramMain = int (*)(int argc, char** argv);
+
+// Loads the settings (INKPC_CONFIG, else inkpc.ini beside the executable, else built-in
+// defaults), builds the machine and its front-end, calls entry with argv[0] rewritten to the
+// program's DOS path, and returns the exit status (also for an exit() from deep inside).
+int run_program(int argc, char** argv, ProgramMain entry);
+
+}  // namespace pc

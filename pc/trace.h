@@ -1,0 +1,34 @@
+#pragma once
+// The machine-readable trace: one event a line, clock time in milliseconds first
+// ("1234 tone 850 100", "2000 bidi1 write a5 00 07 ...", "5000 exit 0").
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+class Machine;
+
+class Trace {
+ public:
+  explicit Trace(Machine& m) : m_(m) {}
+  ~Trace();
+  bool open(const std::string& path);  // false when the file cannot be created
+  bool enabled() const { return file_ != nullptr || keep_; }
+  // Tests keep the lines in memory instead of (or besides) a file.
+  void keep_in_memory(bool on) { keep_ = on; }
+  const std::string& kept() const { return kept_; }
+
+  void event(std::string_view text);                                  // "<ms> text"
+  void bytes(std::string_view what, std::span<const uint8_t> data);  // "<ms> what a5 00 ..."
+
+ private:
+  Machine& m_;
+  std::FILE* file_ = nullptr;
+  bool keep_ = false;
+  std::string kept_;
+};
+
+}  // namespace pc

@@ -23,6 +23,10 @@ struct Lpt::Impl {};
 Lpt::Lpt(Machine&, const Settings&) {}
 Lpt::~Lpt() = default;
 void Lpt::int17(Regs& r) { r.set_ah(0x30); }
+bool Lpt::control(std::string_view, std::string* reply) {
+  if (reply) *reply = "no simulated printer";
+  return false;
+}
 void int17(Regs& r) { current().lpt().int17(r); }
 // --- windows
 Windows::Windows(Machine& m, const Settings&) : m_(m) {}

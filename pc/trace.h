@@ -19,16 +19,27 @@ class Trace {
   bool enabled() const { return file_ != nullptr || keep_; }
   // Tests keep the lines in memory instead of (or besides) a file.
   void keep_in_memory(bool on) { keep_ = on; }
-  const std::string& kept() const { return kept_; }
+  const std::string& kept() {
+    flush_run();
+    return kept_;
+  }
 
   void event(std::string_view text);                                  // "<ms> text"
   void bytes(std::string_view what, std::span<const uint8_t> data);  // "<ms> what a5 00 ..."
+  // One byte of a run: consecutive bytes with the same `what` at the same millisecond, with no
+  // other event between them, share one line (the BIOS printer service sends a byte a call).
+  void byte_run(std::string_view what, uint8_t b);
 
  private:
   Machine& m_;
   std::FILE* file_ = nullptr;
   bool keep_ = false;
   std::string kept_;
+  std::string run_what_;
+  std::string run_text_;
+  uint64_t run_ms_ = 0;
+  void flush_run();
+  void write_line(const std::string& line);
 };
 
 }  // namespace pc

@@ -1,0 +1,232 @@
+// The SDL2 window: the emulated screen scaled up, the host keyboard into the BIOS buffer, the
+// host mouse into the mouse driver, tones through SDL audio.
+#include "pc/frontend/sdl/sdl_frontend.h"
+
+#include <SDL.h>
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "pc/clock.h"
+#include "pc/frontend/frontend.h"
+#include "pc/frontend/scanout.h"
+#include "pc/frontend/sdl/sdl_keys.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/mouse.h"
+#include "pc/runtime.h"
+#include "pc/settings.h"
+
+namespace pc {
+
+namespace {
+
+constexpr int kAudioRate = 22050;
+constexpr uint32_t kFrameMs = 15;         // at most ~60 frames a second
+constexpr uint32_t kCloseGraceMs = 3000;  // a program that ignores Alt-X is ended after this
+
+std::string window_title() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  std::string name = n > 0 ? std::string(buf, size_t(n)) : std::string("inkdesk");
+  size_t slash = name.rfind('/');
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+class SdlFrontend final : public Frontend {
+ public:
+  ~SdlFrontend() override { shutdown(); }
+
+  bool start(const Settings& s, std::string* error) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      *error = std::string("cannot open a window: ") + SDL_GetError() +
+               " (use [display] frontend = headless without a display)";
+      return false;
+    }
+    video_up_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) {
+      *error = "no display to open a window on (use [display] frontend = headless)";
+      return false;
+    }
+    scale_ = int(s.get_int("sdl", "scale", 2));
+    if (scale_ < 1 || scale_ > 4) scale_ = 2;
+    window_ = SDL_CreateWindow(window_title().c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, 640 * scale_, 480 * scale_, 0);
+    if (!window_) {
+      *error = std::string("cannot create the window: ") + SDL_GetError();
+      return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      *error = std::string("cannot create a renderer: ") + SDL_GetError();
+      return false;
+    }
+    SDL_ShowCursor(SDL_DISABLE);  // the toolkit draws its own pointer
+    if (s.get_bool("sound", "speaker", true)) open_audio();
+    resize(640, 480);
+    return true;
+  }
+
+  void pump(Machine& m) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(m, e);
+    if (close_requested_ && SDL_GetTicks() - close_time_ > kCloseGraceMs) m.runtime().exit(0);
+    present(m);
+  }
+
+  void idle(Machine& m, unsigned ms) override {
+    if (m.clock().mode() == Clock::Mode::virtual_) return;
+    SDL_WaitEventTimeout(nullptr, int(ms));
+  }
+
+  void tone(unsigned hz, unsigned ms) override {
+    if (!audio_ || hz == 0) return;
+    std::vector<int16_t> samples(size_t(kAudioRate) * ms / 1000);
+    // A phase accumulator keeps the pitch exact instead of rounding the half period.
+    for (int16_t& v : samples) {
+      v = phase_ < kAudioRate / 2 ? 3000 : -3000;
+      phase_ = (phase_ + hz) % kAudioRate;
+    }
+    SDL_QueueAudio(audio_, samples.data(), uint32_t(samples.size() * sizeof(int16_t)));
+  }
+
+  void finish(Machine&, int) override { shutdown(); }
+
+ private:
+  void open_audio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    audio_up_ = true;
+    SDL_AudioSpec want{}, have{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audio_) SDL_PauseAudioDevice(audio_, 0);
+  }
+
+  void shutdown() {
+    if (audio_) SDL_CloseAudioDevice(audio_);
+    audio_ = 0;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (audio_up_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (video_up_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    audio_up_ = video_up_ = false;
+  }
+
+  void handle(Machine& m, const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        request_close(m);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) request_close(m);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        uint16_t mod = uint16_t(e.key.keysym.mod);
+        m.keyboard().set_shift_flags(bios_shift_flags(mod));
+        if (e.type == SDL_KEYDOWN) {
+          uint16_t word = bios_word_for(e.key.keysym.scancode, mod);
+          if (word) m.keyboard().push(word);
+        }
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        m.mouse().host_motion(e.motion.x, e.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                     : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                     : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                            : -1;
+        if (button < 0) break;
+        m.mouse().host_motion(e.button.x, e.button.y);
+        m.mouse().host_button(button, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  // Closing the window ends the program as Alt-X would; one that does not react is ended.
+  void request_close(Machine& m) {
+    if (close_requested_) m.runtime().exit(0);
+    close_requested_ = true;
+    close_time_ = SDL_GetTicks();
+    m.keyboard().push(0x2D00);
+  }
+
+  void resize(int w, int h) {
+    if (w == width_ && h == height_ && texture_) return;
+    width_ = w;
+    height_ = h;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    SDL_RenderSetLogicalSize(renderer_, w, h);
+    SDL_SetWindowSize(window_, w * scale_, h * scale_);
+    shown_.clear();
+  }
+
+  // Shows a frame only when the picture changed and the last one is old enough.
+  void present(Machine& m) {
+    uint32_t now = SDL_GetTicks();
+    if (!dirty_ && now - last_present_ < kFrameMs) return;
+    scanout(m, frame_);
+    if (frame_.width == 0) return;  // text mode: keep the last picture
+    if (frame_.width != width_ || frame_.height != height_) resize(frame_.width, frame_.height);
+    if (!dirty_ && frame_.pixels == shown_) {
+      last_present_ = now;
+      return;
+    }
+    shown_ = frame_.pixels;
+    SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), frame_.width * 4);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    last_present_ = now;
+    dirty_ = false;
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_AudioDeviceID audio_ = 0;
+  bool video_up_ = false, audio_up_ = false;
+  int scale_ = 2, width_ = 0, height_ = 0;
+  Frame frame_;
+  std::vector<uint32_t> shown_;
+  uint32_t last_present_ = 0;
+  bool dirty_ = true;
+  bool close_requested_ = false;
+  uint32_t close_time_ = 0;
+  unsigned phase_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Frontend> make_sdl_frontend(Machine&, const Settings& s, std::string* error) {
+  auto fe = std::make_unique<SdlFrontend>();
+  if (!fe->start(s, error)) return nullptr;
+  return fe;
+}
+
+}  // namespace pc

@@ -5,7 +5,6 @@
 #include "pc/keyboard.h"
 #include "pc/lpt/lpt.h"
 #include "pc/machine.h"
-#include "pc/mouse.h"
 #include "pc/runtime.h"
 #include "pc/trace.h"
 #include "pc/video.h"
@@ -36,12 +35,4 @@ void int2f(Regs& r) { current().windows().int2f(r); }
 void callfar(uint16_t seg, uint16_t off, Regs& r, void* esbx) {
   current().windows().callfar(seg, off, r, esbx);
 }
-// --- mouse
-MouseDriver::MouseDriver(Machine& m, const Settings&) : m_(m), present_(false) {}
-void MouseDriver::int33(Regs&, MouseHandler*) {}
-void MouseDriver::host_motion(int, int) {}
-void MouseDriver::host_button(int, bool) {}
-void MouseDriver::deliver() {}
-void int33(Regs& r, MouseHandler* h) { current().mouse().int33(r, h); }
-bool mouse_vector_present() { return current().mouse().present(); }
 }  // namespace pc

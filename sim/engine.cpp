@@ -1,0 +1,185 @@
+#include "sim/engine.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sim {
+
+class Engine::Sink final : public ParserSink {
+ public:
+  Sink(Engine& e, Path p) : e_(e), p_(p) {}
+  void packet(std::span<const uint8_t> raw) override { e_.on_packet(p_, raw); }
+  void esc_k(std::span<const uint8_t> raw, size_t count) override { e_.on_esc_k(p_, raw, count); }
+  void data(uint8_t b) override { e_.on_data(b); }
+
+ private:
+  Engine& e_;
+  Path p_;
+};
+
+Engine::Engine(const EngineOptions& options) : spool_(options.output_dir) {
+  power_on();
+}
+
+// Settings back to their power-on values, pending input and output dropped, restart announced.
+void Engine::power_on() {
+  settings_ = PrinterSettings{};
+  cond_.error = -1;
+  forward_parser_.reset();
+  channel_parser_.reset();
+  queue_.clear();
+  front_read_ = 0;
+  late_.clear();
+  spool_.end();
+  hex_mode_ = false;
+  hex_count_ = 0;
+  random_ = seed_;
+  queue_packet(restart_packet());
+  if (cond_.jam) queue_packet(jam_packet());
+}
+
+uint8_t Engine::status_register() {
+  // Register bits: 7 not busy, 6 nACK, 5 paper out, 4 selected, 3 nERROR.
+  if (cond_.port_error) return 0x40;  // BIOS 0x08: nothing answers on the port
+  if (cond_.offline) return 0x58;     // BIOS 0x10
+  if (cond_.paper_out) return 0x70;   // BIOS 0x38
+  if (cond_.not_ready || cond_.jam || cond_.error >= 0 || cond_.cartridge == Cartridge::none)
+    return 0xC8;  // BIOS 0x80
+  return 0xD8;    // BIOS 0x90
+}
+
+// An offline printer does not latch data from the port.
+void Engine::forward(const uint8_t* data, size_t n) {
+  if (!data || cond_.offline || cond_.port_error) return;
+  take(Path::forward, data, n);
+}
+
+void Engine::take(Path path, const uint8_t* data, size_t n) {
+  Parser& parser = path == Path::forward ? forward_parser_ : channel_parser_;
+  Sink sink(*this, path);
+  for (size_t i = 0; i < n; ++i) {
+    if (hex_mode_)
+      hex_dump(data[i]);
+    else
+      parser.feed(data[i], sink);
+  }
+  spool_.flush();
+}
+
+bool Engine::channel_open() {
+  if (cond_.port_error) return false;
+  open_ = true;
+  id_reads_ = 0;
+  return true;
+}
+
+// A reply still on its way when the exchange ends is lost with it.
+void Engine::channel_close() {
+  open_ = false;
+  late_.clear();
+}
+
+size_t Engine::queued() const {
+  size_t n = 0;
+  for (const Bytes& b : queue_) n += b.size();
+  return n - front_read_;
+}
+
+uint16_t Engine::channel_status() {
+  if (cond_.port_error) return kChannelPortError;
+  if (cond_.offline || cond_.not_ready) return kChannelNotReady;
+  if (cond_.busy) return kChannelBusy;
+  return queued() ? kChannelDataWaiting : kChannelIdle;
+}
+
+int Engine::channel_write(const uint8_t* data, size_t n) {
+  if (!open_ || !data || channel_status() >> 8 != 0x80) return 0;
+  n = std::min<size_t>(n, 0x7FFF);
+  take(Path::channel, data, n);
+  return static_cast<int>(n);
+}
+
+int Engine::channel_read(uint8_t* buf, size_t max) {
+  if (!open_ || !buf || cond_.port_error || cond_.busy) return 0;
+  for (auto it = late_.begin(); it != late_.end();) {
+    if (--it->reads <= 0) {
+      queue_packet(std::move(it->bytes));
+      it = late_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  size_t given = 0;
+  while (given < max && !queue_.empty()) {
+    const Bytes& front = queue_.front();
+    const size_t k = std::min(max - given, front.size() - front_read_);
+    std::memcpy(buf + given, front.data() + front_read_, k);
+    given += k;
+    front_read_ += k;
+    if (front_read_ == front.size()) {
+      queue_.pop_front();
+      front_read_ = 0;
+    }
+  }
+  return static_cast<int>(given);
+}
+
+int Engine::device_id(uint8_t* buf, size_t max) {
+  if (!open_ || !buf || cond_.port_error || cond_.busy) return 0;
+  ++id_reads_;
+  if (cond_.reply == ReplyMode::none) return 0;
+  if (cond_.reply == ReplyMode::late && id_reads_ < cond_.late_reads) return 0;
+  Bytes id = shape(device_id_bytes(cond_));
+  const size_t k = std::min(max, id.size());
+  std::memcpy(buf, id.data(), k);
+  return static_cast<int>(k);
+}
+
+// Whole packets go when the queue is full, so a reader never sees half of one.
+void Engine::queue_packet(Bytes b) {
+  if (b.empty() || b.size() > kMaxQueued) return;
+  while (!queue_.empty() && queued() + b.size() > kMaxQueued) {
+    queue_.pop_front();
+    front_read_ = 0;
+  }
+  queue_.push_back(std::move(b));
+}
+
+uint8_t Engine::next_random() {
+  // xorshift32: the same garbage on every run.
+  random_ ^= random_ << 13;
+  random_ ^= random_ >> 17;
+  random_ ^= random_ << 5;
+  return static_cast<uint8_t>(random_ >> 24);
+}
+
+Bytes Engine::shape(Bytes b) {
+  switch (cond_.reply) {
+    case ReplyMode::shortened:
+      b.resize((b.size() + 1) / 2);
+      break;
+    case ReplyMode::garbled:
+      for (uint8_t& x : b) x = next_random();
+      break;
+    default:
+      break;
+  }
+  return b;
+}
+
+// Query replies go through the reply mode; status packets do not.
+void Engine::reply(Bytes b) {
+  if (cond_.reply == ReplyMode::none) return;
+  b = shape(std::move(b));
+  if (cond_.reply == ReplyMode::late && cond_.late_reads > 1) {
+    late_.push_back(Late{std::move(b), cond_.late_reads});
+    return;
+  }
+  queue_packet(std::move(b));
+}
+
+std::unique_ptr<Printer> make_engine(const EngineOptions& options) {
+  return std::make_unique<Engine>(options);
+}
+
+}  // namespace sim

@@ -1,0 +1,106 @@
+#pragma once
+// The simulated Color Tessavolen 2740: the printer behind a parallel port, with inspection for
+// tests. Channel status words: 0x8000 idle, 0x8002 data waiting, 0x8400 busy, 0x1000 port error,
+// 0x8100 not ready (offline or not-ready).
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/parser.h"
+#include "sim/printer.h"
+#include "sim/replies.h"
+#include "sim/spool.h"
+#include "sim/state.h"
+
+namespace sim {
+
+inline constexpr uint16_t kChannelIdle = 0x8000;
+inline constexpr uint16_t kChannelDataWaiting = 0x8002;
+inline constexpr uint16_t kChannelBusy = 0x8400;
+inline constexpr uint16_t kChannelPortError = 0x1000;
+inline constexpr uint16_t kChannelNotReady = 0x8100;
+
+enum class Path { forward, channel };
+
+// One command the printer took, as it arrived.
+struct Received {
+  Path path;
+  Bytes bytes;
+  std::string what;  // "setting quality 01", "query options", "clean", "unknown", ...
+};
+
+class Engine final : public Printer {
+ public:
+  static constexpr size_t kMaxQueued = 4096;  // reverse-channel bytes kept for a reader
+  static constexpr size_t kKeptCommands = 1000;
+
+  explicit Engine(const EngineOptions& options);
+
+  uint8_t status_register() override;
+  void forward(const uint8_t* data, size_t n) override;
+  bool channel_open() override;
+  void channel_close() override;
+  uint16_t channel_status() override;
+  int channel_write(const uint8_t* data, size_t n) override;
+  int channel_read(uint8_t* buf, size_t max) override;
+  int device_id(uint8_t* buf, size_t max) override;
+  bool control(std::string_view words, std::string* reply) override;
+
+  // Inspection.
+  const std::deque<Received>& received() const { return received_; }
+  const std::deque<Job>& jobs() const { return spool_.jobs(); }
+  const PrinterSettings& settings() const { return settings_; }
+  const Conditions& conditions() const { return cond_; }
+  bool hex_mode() const { return hex_mode_; }
+  bool is_open() const { return open_; }
+  size_t queued() const;
+  void clear_received() { received_.clear(); }
+  std::string status_text() const;
+
+ private:
+  class Sink;
+  friend class Sink;
+
+  void power_on();
+  void take(Path path, const uint8_t* data, size_t n);
+  void on_packet(Path path, std::span<const uint8_t> raw);
+  void on_esc_k(Path path, std::span<const uint8_t> raw, size_t count);
+  void on_data(uint8_t b);
+  void on_setting(std::span<const uint8_t> p, std::string* what);
+  void on_query(std::span<const uint8_t> p, std::string* what);
+  void on_job(std::span<const uint8_t> p, std::string* what);
+  void log(Path path, std::span<const uint8_t> raw, std::string what);
+  void hex_dump(uint8_t b);
+
+  void queue_packet(Bytes b);
+  void reply(Bytes b);
+  Bytes shape(Bytes b);
+  void fault_cleared();
+  uint8_t next_random();
+
+  bool word(std::string_view line, std::string* reply);
+
+  PrinterSettings settings_;
+  Conditions cond_;
+  Spool spool_;
+  Parser forward_parser_, channel_parser_;
+  std::deque<Bytes> queue_;  // reverse-channel packets, front partly read
+  size_t front_read_ = 0;
+  struct Late {
+    Bytes bytes;
+    int reads = 0;
+  };
+  std::vector<Late> late_;
+  std::deque<Received> received_;
+  bool open_ = false;
+  int id_reads_ = 0;  // device ID reads in this exchange (for late replies)
+  bool hex_mode_ = false;
+  uint64_t hex_count_ = 0;
+  uint32_t random_ = 0;
+  uint32_t seed_ = 0x27402740;
+};
+
+}  // namespace sim

@@ -30,8 +30,13 @@ void Online2(int menu, int item);
 int atoi(const char* text);  // the standard long conversion narrowed to 16 bits
 [[noreturn]] void exit_program();
 
+// The start-up hook run before main: the poll clock starts now.
+void init_clock();
 // The program's main: start-up and main loop; ends through exit_program or exit().
 int main(int argc, char** argv);
+
+// The main button that is current in the main window (0-3).
+int current_button();
 
 // Puts the spine's state back to its start values (tests).
 void reset_spine_for_tests();

@@ -1,0 +1,239 @@
+// Start-up, the main loop and its dispatch, and the program end.
+#include <cstdlib>
+#include <cstring>
+
+#include "hbox/hbox.h"
+#include "panel/mainwin.h"
+#include "panel/messages.h"
+#include "panel/mouse_main.h"
+#include "panel/panel.h"
+#include "panel/printer/state.h"
+#include "panel/regions.h"
+#include "pc/services.h"
+#include "toolkit/display/surface.h"
+#include "toolkit/display/text.h"
+#include "toolkit/input/keyboard.h"
+#include "toolkit/input/mouse.h"
+
+namespace panel {
+
+char src_directory[81] = "";
+char txt_help[12] = "inkdesk.hlp";
+int MSG_EVN = 0;
+
+namespace {
+
+// Key codes of the loop; 224 and 225 stand for a click on a main button and on a settings row.
+constexpr int kTab = 9, kEnter = 13, kShiftTab = 0x0F00, kUp = 0x4800, kDown = 0x5000;
+constexpr int kAltP = 0x1900, kAltX = 0x2D00, kF1 = 0x3B00, kF2 = 0x3C00;
+constexpr int kClickButton = 224, kClickRow = 225;
+constexpr int kExitButton = 3;
+
+int num = 0;  // current main button
+int key = 0;  // input of the current pass
+
+void userinithan() {
+  tk::linkhan(tk::_stdhan_HGCEGA_all_link);
+  tk::inithan(tk::initstdhan, 0, nullptr, tk::_ENGMD1_font);
+  tk::selecthan(tk::_all_select, tk::_autoselect(tk::_hanmode));
+  if (tk::hgraphresult() < 0) tk::puterr(MSG_Graphics_Mode_Err, 1);
+}
+
+// DOS passes the program's full path. Without a "\" the program was found in the current
+// directory of its drive, so its files are looked for there.
+void set_src_directory(const char* argv0) {
+  const char* cut = argv0 ? std::strrchr(argv0, '\\') : nullptr;
+  if (!cut) {
+    const bool drive = argv0 && argv0[0] && argv0[1] == ':';
+    std::memcpy(src_directory, drive ? argv0 : "", drive ? 2 : 0);
+    std::strcpy(src_directory + (drive ? 2 : 0), ".");
+    return;
+  }
+  size_t n = static_cast<size_t>(cut - argv0);
+  if (n > sizeof src_directory - 1) n = sizeof src_directory - 1;
+  std::memcpy(src_directory, argv0, n);
+  src_directory[n] = '\0';
+}
+
+// What every return from a menu does: its rows and help, idle buttons, then the current look
+// from befo to num.
+void close_menu(int befo) {
+  print_rows(num);
+  Online(num);
+  result_msg(MSG_Result_Clear, 0);
+  draw_all_buttons(Look::idle);
+  swap_current_slot(befo, num);
+  draw_button(num, Look::current);
+}
+
+void hot_letter(int& befo) {
+  if (key < 'A' || key > 'z') return;
+  if (key >= 'a') key -= 'a' - 'A';
+  const char pattern[3] = {'~', static_cast<char>(key), '\0'};
+  for (int i = 0; i < 4; ++i) {
+    if (!std::strstr(m_menu[i], pattern)) continue;
+    befo = num;
+    num = i;
+    key = kEnter;
+    swap_current_slot(befo, num);
+    return;
+  }
+}
+
+void mouse_step(int& befo, int& first_sub_menu) {
+  tk::mouevnque_t* mouevn = tk::meq_getevn();
+  if (!mouevn || !(mouevn->evn & tk::MEV_LDOWN)) return;
+  int m_posi = mouse_main(1, 0);
+  if (m_posi >= 50 && m_posi <= 57) {
+    key = kClickRow;
+    first_sub_menu = m_posi - 50;
+  } else if (m_posi == 101) {
+    key = kF1;
+  } else if (m_posi == 102) {
+    key = kF2;
+  } else if (m_posi == 103) {
+    key = 'L';
+  } else if (m_posi >= 0 && m_posi <= 3) {
+    key = kClickButton;
+    befo = num;
+    num = m_posi;
+  }
+}
+
+void dispatch(int& befo, int first_sub_menu) {
+  switch (key) {
+    case kTab:
+    case kDown:
+      befo = num;
+      num = (num + 1) % 4;
+      focus_move(befo, num);
+      break;
+    case kShiftTab:
+    case kUp:
+      befo = num;
+      num = (num + 3) % 4;
+      focus_move(befo, num);
+      break;
+    case kClickButton:
+      if (num == kExitButton) {
+        swap_current_slot(befo, num);
+        draw_button(num, Look::current);
+        key = kAltX;
+      } else {
+        focus_move(befo, num);
+      }
+      break;
+    case kEnter:
+    case kClickRow:
+      if (num == kExitButton) {
+        key = kAltX;
+        break;
+      }
+      draw_all_buttons(Look::dimmed);
+      draw_button(num, Look::open);
+      befo = num;
+      // Option menus: num = sub_menubar(num, first_sub_menu);
+      (void)first_sub_menu;
+      close_menu(befo);
+      break;
+    case kAltP: {
+      befo = num;
+      draw_all_buttons(Look::dimmed);
+      hbox3b(25, 329, 614, 429, 3);  // a fresh help box
+      int r = 4;                     // Maintenance menu: r = sub_menubar(4, 0);
+      if (r < 4) num = r;
+      close_menu(befo);
+      break;
+    }
+    case kF1:
+    case kF2:
+      draw_all_buttons(Look::dimmed);
+      // Help viewer and overview, alternating while one asks for the other:
+      //   for (int f1 = key == kF1; f1 ? view_txt(txt_help) : overview(); f1 = !f1) {}
+      draw_all_buttons(Look::idle);
+      draw_button(num, Look::current);
+      Online(num);
+      break;
+    case 'L':
+    case 'l':
+      result_msg(MSG_Result_Clear, 0);
+      // Port dialog: select_port(num, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void init_clock() {
+  start_time = pc::time();
+  current_time = start_time;
+}
+
+int main(int argc, char** argv) {
+  userinithan();
+  tk::meq_init(&tk::_mouarrow);
+  tk::mou_gotoxy((tk::_pxmax / tk::_FW->charspace + 1) / 2,
+                 (tk::_pymax / tk::_FW->linespace + 1) / 2, 0, 0);
+  tk::mou_show();
+  set_src_directory(argc > 0 && argv ? argv[0] : nullptr);
+
+  // Configuration file: get_config();
+  // Printer detection and its dialogs: initialize();
+  mainwin();
+  Online(num);
+  // Status box: display_status();
+
+  int befo = num;
+  key = 0;
+  while (key != kAltX) {
+    // Status poll: check_printer();
+    key = tk::getkey();
+    int first_sub_menu = 0;
+    hot_letter(befo);
+    mouse_step(befo, first_sub_menu);
+    dispatch(befo, first_sub_menu);
+    tk::meq_clrallevn();
+  }
+  exit_program();
+}
+
+void exit_program() {
+  // Configuration file: put_config();
+  release_all_images();
+  pc::exit(0);
+}
+
+void beep_ok() {
+  pc::tone(850, 100);
+}
+
+void beep_ng() {
+  pc::tone(500, 150);
+  pc::tone(2000, 150);
+}
+
+// The DOS run time's long is 32 bits: out-of-range texts saturate there before narrowing.
+int atoi(const char* text) {
+  if (!text) return 0;
+  long long v = std::strtoll(text, nullptr, 10);
+  if (v > INT32_MAX) v = INT32_MAX;
+  if (v < INT32_MIN) v = INT32_MIN;
+  return static_cast<int16_t>(v);
+}
+
+int current_button() {
+  return num;
+}
+
+void reset_spine_for_tests() {
+  src_directory[0] = '\0';
+  std::strcpy(txt_help, "inkdesk.hlp");
+  MSG_EVN = 0;
+  num = 0;
+  key = 0;
+  reset_regions_for_tests();
+}
+
+}  // namespace panel

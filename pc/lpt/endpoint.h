@@ -26,10 +26,23 @@ class Endpoint {
     if (reply) *reply = "not a simulated printer";
     return false;
   }
+  virtual bool is_simulator() const { return false; }
 };
 
+// Status register values shared by the endpoints (bit 7 not busy, 6 nACK, 5 paper out,
+// 4 selected, 3 nERROR).
+constexpr uint8_t kRegisterReady = 0xD8;  // BIOS 0x90
+constexpr uint8_t kRegisterFault = 0x40;  // busy, not selected, error: BIOS 0x08 (I/O error)
+
+// Reverse-channel status words.
+constexpr uint16_t kChannelReady = 0x8000;
+constexpr uint16_t kChannelData = 0x8004;
+constexpr uint16_t kChannelBusy = 0x8400;
+constexpr uint16_t kChannelNotReady = 0x8100;
+constexpr uint16_t kChannelPortError = 0x1000;
+
 // "sim", "sim:<socket>", "usblp:<device>", "file:<path>", "none". nullptr and *error for a
-// malformed or unusable endpoint.
+// malformed or unusable endpoint; "none" gives nullptr with *error left empty (no port).
 std::unique_ptr<Endpoint> make_endpoint(const std::string& spec, const std::string& sim_output_dir,
                                         std::string* error);
 

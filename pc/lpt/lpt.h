@@ -12,15 +12,36 @@
 namespace pc {
 
 class Machine;
+class Endpoint;
 
 class Lpt {
  public:
+  static constexpr uint16_t kPortAddress[3] = {0x378, 0x278, 0x3BC};
+
   Lpt(Machine& m, const Settings& s);
   ~Lpt();
   void int17(Regs& r);
   // A word command for the simulated printer (automation `sim`, tessasim's vocabulary): sent to
   // the first port whose endpoint is a simulator. false and *reply with the reason otherwise.
   bool control(std::string_view words, std::string* reply);
+
+  // The endpoint of LPTn (n = 1-3); nullptr for a port that is not there. Shared, so that an
+  // open device handle keeps it alive until it is closed.
+  std::shared_ptr<Endpoint> endpoint(int n) const;
+  // Puts another endpoint behind LPTn (tests); nullptr removes the port. Sets the port word.
+  void set_endpoint(int n, std::shared_ptr<Endpoint> ep);
+  // Problems with the [lpt1..3] and [sim] settings, one a line ("" when there were none).
+  const std::string& setup_errors() const;
+
+  // PORTLINK.SYS: whether it was loaded at machine start, and the time-outs (in ticks) last sent
+  // to each of its devices with IOCTL 4403h.
+  bool driver_loaded() const;
+  struct Timeouts {
+    bool set = false;
+    uint16_t first = 0, second = 0;
+  };
+  Timeouts timeouts(int n) const;
+  void note_timeouts(int n, uint16_t first, uint16_t second);
 
  private:
   struct Impl;

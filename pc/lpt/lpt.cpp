@@ -1,0 +1,152 @@
+#include "pc/lpt/lpt.h"
+
+#include <array>
+#include <cstdio>
+
+#include "pc/lpt/bidi.h"
+#include "pc/lpt/endpoint.h"
+#include "pc/machine.h"
+#include "pc/trace.h"
+
+namespace pc {
+
+struct Lpt::Impl {
+  Machine& m;
+  std::array<std::shared_ptr<Endpoint>, 3> ep;
+  std::array<Timeouts, 3> timeouts;
+  std::string errors;
+  bool driver = false;
+  explicit Impl(Machine& machine) : m(machine) {}
+
+  void error(const std::string& text) {
+    errors += text + "\n";
+    std::fprintf(stderr, "inkpc: %s\n", text.c_str());
+  }
+
+  // The port words of the BIOS data area, and the printer count in the equipment word.
+  void set_port_words() {
+    uint8_t* mem = m.memory();
+    int count = 0;
+    for (int i = 0; i < 3; ++i) {
+      uint16_t w = ep[i] ? kPortAddress[i] : 0;
+      mem[0x408 + 2 * i] = uint8_t(w);
+      mem[0x409 + 2 * i] = uint8_t(w >> 8);
+      count += ep[i] != nullptr;
+    }
+    mem[0x411] = uint8_t((mem[0x411] & 0x3F) | (count << 6));
+  }
+};
+
+namespace {
+
+std::string with_base(const Settings& s, const std::string& spec) {
+  size_t colon = spec.find(':');
+  if (colon == std::string::npos || colon + 1 >= spec.size()) return spec;
+  std::string path = spec.substr(colon + 1);
+  if (path.front() == '/' || s.base_dir().empty()) return spec;
+  return spec.substr(0, colon + 1) + s.base_dir() + "/" + path;
+}
+
+}  // namespace
+
+Lpt::Lpt(Machine& m, const Settings& s) : impl_(std::make_unique<Impl>(m)) {
+  std::string output = s.path("sim", "output");
+  for (int i = 0; i < 3; ++i) {
+    std::string section = "lpt" + std::to_string(i + 1);
+    std::string spec = s.get(section, "endpoint", i == 0 ? "sim" : "none");
+    std::string err;
+    auto ep = make_endpoint(with_base(s, spec), output, &err);
+    if (!err.empty()) {
+      impl_->error("[" + section + "] endpoint = " + spec + ": " + err + "; the port is left out");
+      continue;
+    }
+    // Only the in-process engine takes its starting state from the settings; a daemon has its own.
+    if (ep && spec == "sim") {
+      for (const auto& [key, value] : s.section("sim")) {
+        if (key == "output") continue;
+        std::string words = key + " " + value, reply;
+        if (!ep->control(words, &reply))
+          impl_->error("[sim] " + key + " = " + value + ": " + reply);
+      }
+    }
+    impl_->ep[i] = std::move(ep);
+  }
+  impl_->set_port_words();
+  impl_->driver = install_portlink(m);
+}
+
+Lpt::~Lpt() = default;
+
+void Lpt::int17(Regs& r) {
+  Machine& m = impl_->m;
+  m.interrupt_point();
+  uint16_t port = r.dx;
+  // As a BIOS does for a port whose word is 0: nothing happens, AH comes back as it went in.
+  if (port > 2) return;
+  const uint8_t* mem = m.memory();
+  if ((mem[0x408 + 2 * port] | mem[0x409 + 2 * port]) == 0) return;
+  Endpoint* ep = impl_->ep[port].get();
+  if (!ep) return;
+  auto bios_status = [ep] { return uint8_t((ep->status_register() & 0xF8) ^ 0x48); };
+  switch (r.ah()) {
+    case 0x00: {
+      uint8_t st = bios_status();
+      // A busy printer never takes the byte: the BIOS gives up with its time-out bit.
+      if (!(st & 0x80)) {
+        r.set_ah(uint8_t((st & 0xF8) | 0x01));
+        return;
+      }
+      ep->put_byte(r.al());
+      m.trace().byte_run("lpt" + std::to_string(port + 1) + " out", r.al());
+      r.set_ah(bios_status());
+      return;
+    }
+    case 0x01:
+    case 0x02:
+      r.set_ah(bios_status());
+      return;
+    default:
+      return;
+  }
+}
+
+bool Lpt::control(std::string_view words, std::string* reply) {
+  for (auto& ep : impl_->ep)
+    if (ep && ep->is_simulator()) return ep->control(words, reply);
+  if (reply) *reply = "no simulated printer";
+  return false;
+}
+
+std::shared_ptr<Endpoint> Lpt::endpoint(int n) const {
+  return n >= 1 && n <= 3 ? impl_->ep[n - 1] : nullptr;
+}
+
+void Lpt::set_endpoint(int n, std::shared_ptr<Endpoint> ep) {
+  if (n < 1 || n > 3) return;
+  impl_->ep[n - 1] = std::move(ep);
+  impl_->set_port_words();
+}
+
+const std::string& Lpt::setup_errors() const {
+  return impl_->errors;
+}
+
+bool Lpt::driver_loaded() const {
+  return impl_->driver;
+}
+
+Lpt::Timeouts Lpt::timeouts(int n) const {
+  return n >= 1 && n <= 3 ? impl_->timeouts[n - 1] : Timeouts{};
+}
+
+void Lpt::note_timeouts(int n, uint16_t first, uint16_t second) {
+  if (n >= 1 && n <= 3) impl_->timeouts[n - 1] = {true, first, second};
+}
+
+}  // namespace pc
+
+namespace pc {
+void int17(Regs& r) {
+  current().lpt().int17(r);
+}
+}  // namespace pc

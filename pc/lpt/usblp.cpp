@@ -1,0 +1,160 @@
+#include "pc/lpt/usblp.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/ioctl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace pc {
+
+namespace {
+
+constexpr unsigned long kLpGetStatus = 0x060b;
+constexpr int kPaperOut = 0x20, kSelected = 0x10, kNotError = 0x08;
+constexpr size_t kIdMax = 1024;  // the kernel's own device ID buffer
+constexpr int kDrainMs = 5000;   // closing kills unfinished writes: wait for them first
+constexpr int kWriteWaitMs = 1000;
+
+class UsblpEndpoint final : public Endpoint {
+ public:
+  explicit UsblpEndpoint(std::string device) : device_(std::move(device)) {}
+  ~UsblpEndpoint() override { channel_close(); }
+
+  uint8_t status_register() override {
+    Session s(*this);
+    if (s.busy) return 0x58;  // another program prints: busy, selected
+    if (fd_ < 0) return kRegisterFault;
+    int st = 0;
+    if (::ioctl(fd_, kLpGetStatus, &st) < 0) return kRegisterFault;
+    return usblp_status_register(st);
+  }
+
+  void put_byte(uint8_t b) override {
+    Session s(*this);
+    if (fd_ >= 0) write_all(&b, 1);
+  }
+
+  bool channel_open() override {
+    if (fd_ >= 0 || busy_) return true;
+    fd_ = ::open(device_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ >= 0) return true;
+    // EBUSY: another program has the printer; the exchange sees the busy status.
+    busy_ = errno == EBUSY;
+    return busy_;
+  }
+
+  void channel_close() override {
+    busy_ = false;
+    if (fd_ < 0) return;
+    pollfd p{fd_, POLLOUT, 0};
+    ::poll(&p, 1, kDrainMs);
+    ::close(fd_);
+    fd_ = -1;
+  }
+
+  uint16_t channel_status() override {
+    if (busy_) return kChannelBusy;
+    if (fd_ < 0) return kChannelPortError;
+    int st = 0;
+    if (::ioctl(fd_, kLpGetStatus, &st) < 0) return kChannelPortError;
+    pollfd p{fd_, POLLIN, 0};
+    bool waiting = ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+    return usblp_channel_status(st, waiting);
+  }
+
+  int channel_write(const uint8_t* data, size_t n) override {
+    return fd_ < 0 ? 0 : write_all(data, n);
+  }
+
+  int channel_read(uint8_t* buf, size_t max) override {
+    if (fd_ < 0 || max == 0) return 0;
+    ssize_t got = ::read(fd_, buf, max);
+    return got > 0 ? int(got) : 0;
+  }
+
+  int device_id(uint8_t* buf, size_t max) override {
+    if (fd_ < 0 || max == 0) return 0;
+    uint8_t reply[kIdMax] = {};
+    if (::ioctl(fd_, usblp_ioc_get_device_id(kIdMax), reply) < 0) return 0;
+    size_t n = std::min(usblp_id_bytes(reply, kIdMax), max);
+    std::copy(reply, reply + n, buf);
+    return int(n);
+  }
+
+ private:
+  std::string device_;
+  int fd_ = -1;
+  bool busy_ = false;
+
+  // Opens the device for one BIOS call when no exchange holds it open.
+  struct Session {
+    UsblpEndpoint& e;
+    bool mine;
+    bool busy;
+    explicit Session(UsblpEndpoint& ep) : e(ep), mine(ep.fd_ < 0 && !ep.busy_) {
+      if (mine) e.channel_open();
+      busy = e.busy_;
+    }
+    ~Session() {
+      if (mine) e.channel_close();
+    }
+  };
+
+  int write_all(const uint8_t* data, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+      ssize_t put = ::write(fd_, data + done, n - done);
+      if (put > 0) {
+        done += size_t(put);
+        continue;
+      }
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0 && errno != EAGAIN) break;
+      pollfd p{fd_, POLLOUT, 0};
+      if (::poll(&p, 1, kWriteWaitMs) <= 0) break;
+    }
+    return int(done);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Endpoint> make_usblp_endpoint(const std::string& device) {
+  return std::make_unique<UsblpEndpoint>(device);
+}
+
+uint8_t usblp_status_register(int lp_status) {
+  bool paper_out = lp_status & kPaperOut;
+  bool selected = lp_status & kSelected;
+  // A parallel printer signals an error along with paper out.
+  bool error = paper_out || !(lp_status & kNotError);
+  uint8_t reg = 0x40;  // nACK idle
+  if (paper_out) reg |= 0x20;
+  if (selected) reg |= 0x10;
+  if (!error) reg |= 0x08;
+  if (selected && !error) reg |= 0x80;  // ready to take data
+  return reg;
+}
+
+uint16_t usblp_channel_status(int lp_status, bool data_waiting) {
+  // Paper out and printer errors come as status packets over a working channel; only a
+  // printer that is not selected cannot take part in an exchange.
+  if (!(lp_status & kSelected) && !(lp_status & kPaperOut)) return kChannelNotReady;
+  return data_waiting ? kChannelData : kChannelReady;
+}
+
+size_t usblp_id_bytes(const uint8_t* reply, size_t n) {
+  if (n < 2) return 0;
+  size_t len = size_t(reply[0]) << 8 | reply[1];
+  return len < 2 ? 0 : std::min(len, n);
+}
+
+unsigned long usblp_ioc_get_device_id(size_t len) {
+  return _IOC(_IOC_READ, 'P', 1, len);
+}
+
+}  // namespace pc

@@ -1,0 +1,83 @@
+#pragma once
+// The panel's road to the printer's reverse channel: connect, write, read, read the device ID and
+// release on one parallel port, each step leaving a 16-bit status word. Two transports: the DOS
+// devices "BIDI1".."BIDI3" of PORTLINK.SYS, and the printer-port virtual device of a Windows
+// 386-enhanced DOS box. The choice is made again at every connect.
+#include <cstdint>
+
+namespace panel {
+
+// Status words the panel interprets.
+constexpr uint16_t kBidiReady = 0x8000;
+constexpr uint16_t kBidiData2 = 0x8002;  // data waiting on the reverse channel
+constexpr uint16_t kBidiData4 = 0x8004;
+constexpr uint16_t kBidiBusy = 0x8400;
+constexpr uint16_t kBidiPortError = 0x1000;  // a bit
+constexpr uint16_t kBidiFail = 0x0800;       // set by this layer on any failure of its own
+// Time-outs preset into the status word before a connect: 15 s and 45 s.
+constexpr uint16_t kBidiTimeouts = 0x0F2D;
+
+// A real-mode far address (seg:off); 0:0 is null.
+struct FarProc {
+  uint16_t seg = 0, off = 0;
+  bool null() const { return seg == 0 && off == 0; }
+};
+
+// Exchange area shared by the printer queries and commands; one exchange at a time uses it.
+extern char port[6];  // "BIDI%d" of LPT
+extern int16_t nHandle;
+extern int16_t nBytes;
+extern uint16_t nError;
+extern uint8_t buffer[200];
+
+// Entry points of the printer-port virtual device (0x302F) and the virtual interrupt controller
+// (0x0003). lpfnOrv01 non-null routes every operation after a connect to the Windows transport.
+extern FarProc lpfnOrv01;
+extern FarProc lpfnVPICD;
+
+// The channel operations. Results: handle or byte count, 0 on failure (status 0x0800); reads may
+// also give 0 with the driver's status when nothing was waiting. Release gives 1 or 0.
+int16_t _BiDiConnect(const char* name, uint16_t* status);
+int16_t _BiDiWrite(int16_t handle, uint8_t* data, int16_t count, uint16_t* status);
+int16_t _BiDiRead(int16_t handle, uint8_t* data, int16_t max, uint16_t* status);
+int16_t _BiDiReadDeviceID(int16_t handle, uint8_t* data, int16_t max, uint16_t* status);
+int16_t _BiDiWriteRead(int16_t handle, uint8_t* data, int16_t count, uint16_t* status);
+int16_t _BiDiRelease(int16_t handle, uint16_t* status);
+
+// DOS transport steps. Int21 issues one DOS service with CX = *word and DS:DX = data, stores the
+// returned AX in *word and gives 0xFFFF when the carry stayed clear, else 0. BiDiFunction is one
+// transfer: function code out, read (3Fh) or write (40h), status word in.
+uint16_t Int21(uint16_t ax, uint16_t bx, uint16_t* word, void* data);
+int16_t BiDiFunction(int16_t handle, uint8_t* data, int16_t count, uint16_t* status,
+                     uint8_t dos_function, uint16_t code);
+
+// Windows transport (handle = port number 1-3).
+int16_t OrvConnect(const char* name, uint16_t* status);
+int16_t OrvWrite(int16_t handle, uint8_t* data, int16_t count, uint16_t* status);
+int16_t OrvRead(int16_t handle, uint8_t* data, int16_t max, uint16_t* status);
+int16_t OrvReadDeviceID(int16_t handle, uint8_t* data, int16_t max, uint16_t* status);
+int16_t OrvWriteRead(int16_t handle, uint8_t* data, int16_t count, uint16_t* status);
+int16_t OrvRelease(int16_t handle, uint16_t* status);
+
+// ---- The exchange pattern of the queries -----------------------------------------------------
+
+// Results of bidi_exchange.
+constexpr int kExchangeNone = 0;  // short write or no reply
+constexpr int kExchangeReply = 1;
+constexpr int kExchangeBusy = 99;
+
+// Reads pending data away (up to 100 bytes a read into buffer, count in nBytes) while nError says
+// data is waiting.
+void bidi_drain();
+// Waits for a reply: up to `tries` times a 15 ms pause and a read of up to 100 bytes, stopping at
+// the first read with bytes. True when one came (it is in buffer[0..nBytes-1]).
+bool bidi_wait_reply(int tries);
+// One whole query on `port`: connect, drain, write the request (after pause_ms when given), wait
+// for the reply over `tries` reads, release, 15 ms pause. kExchangeReply leaves the reply in
+// buffer[0..nBytes-1]; kExchangeBusy when the channel was busy at connect or after the write.
+int bidi_exchange(const uint8_t* request, int length, int tries, unsigned pause_ms = 0);
+
+// Puts the channel globals back to their start values (tests).
+void reset_channel();
+
+}  // namespace panel

@@ -44,6 +44,94 @@ void LINK_EGA_all();
 void LINK_HGC_all();
 void SELECT_all(int device);
 
+// The twenty primitives in slot-table order, with their slot types.
+#define TK_PRIMITIVES(X)        \
+  X(hbackscroll, rectop_fn)     \
+  X(hclrscr, rectop_fn)         \
+  X(hgetimage, getimage_fn)     \
+  X(hgetpixel, getpixel_fn)     \
+  X(hhline, line_fn)            \
+  X(hloadregs, regs_fn)         \
+  X(hputfont8x16, font_fn)      \
+  X(hputfont16x16, font_fn)     \
+  X(hputfont8nx16m, font_fn)    \
+  X(hputfont16nx16m, font_fn)   \
+  X(hputimage, putimage_fn)     \
+  X(hputORfont8x16, font_fn)    \
+  X(hputORfont16x16, font_fn)   \
+  X(hputORfont8nx16m, font_fn)  \
+  X(hputORfont16nx16m, font_fn) \
+  X(hputpixel, putpixel_fn)     \
+  X(hputsprite, sprite_fn)      \
+  X(hsaveregs, regs_fn)         \
+  X(hscroll, rectop_fn)         \
+  X(hvline, line_fn)
+
+// Device slots, the members of both families, and the per-primitive link and select calls.
+#define TK_DECLARE_PRIMITIVE(name, type)                                  \
+  extern type CN_HGC_##name, CN_EGA_##name, CN_VGA_##name, CN_HIC_##name; \
+  void LINK_EGA_##name();                                                 \
+  void LINK_HGC_##name();                                                 \
+  void SELECT_##name(int device);
+TK_PRIMITIVES(TK_DECLARE_PRIMITIVE)
+#undef TK_DECLARE_PRIMITIVE
+
+void EGA_hbackscroll(int x, int y, int w, int h, int n);
+void EGA_hclrscr(int x, int y, int w, int h, int color);
+void EGA_hgetimage(int x, int y, int w, int h, uint8_t* data);
+int EGA_hgetpixel(int x, int y);
+void EGA_hhline(int x, int y, int length, int color);
+void EGA_hloadregs();
+void EGA_hputfont8x16(int x, int y, const uint8_t* glyph, int fore, int back);
+void EGA_hputfont16x16(int x, int y, const uint8_t* glyph, int fore, int back);
+void EGA_hputfont8nx16m(int x, int y, const uint8_t* glyph, int fore, int back);
+void EGA_hputfont16nx16m(int x, int y, const uint8_t* glyph, int fore, int back);
+void EGA_hputimage(int x, int y, int w, int h, const uint8_t* data);
+void EGA_hputORfont8x16(int x, int y, const uint8_t* glyph, int fore, int back);
+void EGA_hputORfont16x16(int x, int y, const uint8_t* glyph, int fore, int back);
+void EGA_hputORfont8nx16m(int x, int y, const uint8_t* glyph, int fore, int back);
+void EGA_hputORfont16nx16m(int x, int y, const uint8_t* glyph, int fore, int back);
+void EGA_hputpixel(int x, int y, int color);
+void EGA_hputsprite(int x, int y, int w, int h, const uint8_t* shape, const uint8_t* mask);
+void EGA_hsaveregs();
+void EGA_hscroll(int x, int y, int w, int h, int n);
+void EGA_hvline(int x, int y, int length, int color);
+
+void HGC_hbackscroll(int x, int y, int w, int h, int n);
+void HGC_hclrscr(int x, int y, int w, int h, int color);
+void HGC_hgetimage(int x, int y, int w, int h, uint8_t* data);
+int HGC_hgetpixel(int x, int y);
+void HGC_hhline(int x, int y, int length, int color);
+void HGC_hloadregs();
+void HGC_hputfont8x16(int x, int y, const uint8_t* glyph, int fore, int back);
+void HGC_hputfont16x16(int x, int y, const uint8_t* glyph, int fore, int back);
+void HGC_hputfont8nx16m(int x, int y, const uint8_t* glyph, int fore, int back);
+void HGC_hputfont16nx16m(int x, int y, const uint8_t* glyph, int fore, int back);
+void HGC_hputimage(int x, int y, int w, int h, const uint8_t* data);
+void HGC_hputORfont8x16(int x, int y, const uint8_t* glyph, int fore, int back);
+void HGC_hputORfont16x16(int x, int y, const uint8_t* glyph, int fore, int back);
+void HGC_hputORfont8nx16m(int x, int y, const uint8_t* glyph, int fore, int back);
+void HGC_hputORfont16nx16m(int x, int y, const uint8_t* glyph, int fore, int back);
+void HGC_hputpixel(int x, int y, int color);
+void HGC_hputsprite(int x, int y, int w, int h, const uint8_t* shape, const uint8_t* mask);
+void HGC_hsaveregs();
+void HGC_hscroll(int x, int y, int w, int h, int n);
+void HGC_hvline(int x, int y, int length, int color);
+
+// What an empty slot holds: each ends the program with its fatal message and status 1.
+[[noreturn]] void NULL_connector();
+[[noreturn]] void HGC_notlinked();
+[[noreturn]] void EGA_notlinked();
+[[noreturn]] void VGA_notlinked();
+[[noreturn]] void HIC_notlinked();
+
+// Saved adapter registers (the emulated adapter keeps no register state, so they stay unused).
+extern uint8_t _EGA_MMR;
+extern uint8_t _EGA_GCR[9];
+
+// Every slot back to its start value and the sprite window to the full screen (tests).
+void reset_drivers();
+
 // Device numbers.
 constexpr int HGC = 1, EGA = 2, VGA = 3, HIC = 4;
 

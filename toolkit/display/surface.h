@@ -77,7 +77,7 @@ int hgraphresult();
 
 using link_fn = void (*)();
 using select_fn = void (*)(int device);
-void linkhan(const link_fn* table);                 // null-terminated
+void linkhan(const link_fn* table);                  // null-terminated
 void selecthan(const select_fn* table, int device);  // null-terminated
 int _autoselect(int mode);
 extern const link_fn _stdhan_HGCEGA_all_link[];
@@ -100,6 +100,12 @@ int _calcrectpsize(int x1, int y1, int* x2, int* y2, int* w, int* h);
 // The coordinate rule: window-relative for values >= 0, absolute -v for negative ones.
 int _absx(int x);
 int _absy(int y);
+
+// Start-up state back to what it is before the first start-up: no mode, empty slots, default
+// windows, exit handler not yet registered (tests; each module has its own reset, this calls
+// them all).
+void reset_surface();
+void reset_display();
 
 // Error codes.
 constexpr int kErrNoDisplay = -11;

@@ -34,4 +34,7 @@ int _eputchpxy(int c, int x, int y);
 // line, or stays on the last line and autoscroll runs.
 void _linefeed(int* py);
 
+// Magnification and the text switches back to their start values (tests).
+void reset_text();
+
 }  // namespace tk

@@ -1,0 +1,144 @@
+// A Printer that is a tessasim daemon on a Unix socket. A daemon that is gone or stops answering
+// reads as a printer whose port has failed; the next call tries to reach it again.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "sim/printer.h"
+#include "sim/unix_socket.h"
+#include "sim/wire.h"
+
+namespace sim {
+namespace {
+
+constexpr int kTimeoutMs = 2000;
+
+class Remote final : public Printer {
+ public:
+  Remote(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+  ~Remote() override { drop(); }
+
+  uint8_t status_register() override {
+    wire::Bytes r;
+    if (call({wire::kStatusRegister}, &r) && r.size() == 1) return r[0];
+    return 0x40;  // BIOS 0x08: nothing answers on the port
+  }
+  void forward(const uint8_t* data, size_t n) override {
+    for (size_t done = 0; data && done < n;) {
+      const size_t k = std::min(n - done, wire::kMaxData);
+      wire::Bytes req{wire::kForward};
+      req.insert(req.end(), data + done, data + done + k);
+      wire::Bytes r;
+      if (!call(req, &r)) return;
+      done += k;
+    }
+  }
+  bool channel_open() override {
+    wire::Bytes r;
+    return call({wire::kOpen}, &r) && r.size() == 1 && r[0] == 1;
+  }
+  void channel_close() override {
+    wire::Bytes r;
+    call({wire::kClose}, &r);
+  }
+  uint16_t channel_status() override {
+    wire::Bytes r;
+    if (call({wire::kChannelStatus}, &r) && r.size() == 2)
+      return static_cast<uint16_t>(r[0] << 8 | r[1]);
+    return 0x1000;
+  }
+  int channel_write(const uint8_t* data, size_t n) override {
+    if (!data) return 0;
+    n = std::min(n, wire::kMaxData);
+    wire::Bytes req{wire::kWrite};
+    req.insert(req.end(), data, data + n);
+    wire::Bytes r;
+    if (!call(req, &r) || r.size() != 4) return 0;
+    const size_t taken = static_cast<size_t>(r[0]) << 24 | r[1] << 16 | r[2] << 8 | r[3];
+    return static_cast<int>(std::min(taken, n));
+  }
+  int channel_read(uint8_t* buf, size_t max) override { return fetch(wire::kRead, buf, max); }
+  int device_id(uint8_t* buf, size_t max) override { return fetch(wire::kDeviceId, buf, max); }
+  bool control(std::string_view words, std::string* reply) override {
+    wire::Bytes req{wire::kControl};
+    req.insert(req.end(), words.begin(), words.end());
+    wire::Bytes r;
+    if (words.size() > wire::kMaxData || !call(req, &r) || r.empty()) {
+      if (reply) *reply = words.size() > wire::kMaxData ? "words too long" : error_;
+      return false;
+    }
+    if (reply) reply->assign(r.begin() + 1, r.end());
+    return r[0] == 1;
+  }
+
+ private:
+  int fetch(uint8_t op, uint8_t* buf, size_t max) {
+    if (!buf) return 0;
+    max = std::min(max, wire::kMaxData);
+    wire::Bytes r;
+    if (!call({op, static_cast<uint8_t>(max >> 8), static_cast<uint8_t>(max)}, &r)) return 0;
+    const size_t k = std::min(r.size(), max);
+    std::memcpy(buf, r.data(), k);
+    return static_cast<int>(k);
+  }
+
+  void drop() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+  // One request and its response; *result gets the response after its result byte. A send on a
+  // connection the daemon has dropped (it restarted) is tried once more on a new one; a daemon
+  // that does not answer is left alone for a while, so a polling caller never waits long.
+  bool call(const wire::Bytes& request, wire::Bytes* result) {
+    const auto now = std::chrono::steady_clock::now();
+    if (fd_ < 0 && now < quiet_until_) return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (fd_ < 0 && !reconnect()) return false;
+      if (!wire::send_frame(fd_, request, kTimeoutMs)) {
+        drop();
+        continue;
+      }
+      wire::Bytes body;
+      if (wire::recv_frame(fd_, &body, kTimeoutMs) != wire::Recv::ok || body.empty()) break;
+      if (body[0] != wire::kDone) {
+        error_ = "tessasim refused the request: " + std::string(body.begin() + 1, body.end());
+        return false;
+      }
+      result->assign(body.begin() + 1, body.end());
+      return true;
+    }
+    error_ = "no answer from tessasim at " + path_;
+    drop();
+    quiet_until_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    return false;
+  }
+
+  bool reconnect() {
+    fd_ = connect_unix(path_, kTimeoutMs, &error_);
+    if (fd_ >= 0) return true;
+    quiet_until_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    return false;
+  }
+
+  std::string path_;
+  int fd_;
+  std::string error_;
+  std::chrono::steady_clock::time_point quiet_until_{};
+};
+
+}  // namespace
+
+std::unique_ptr<Printer> connect_remote(const std::string& socket_path, std::string* error) {
+  std::string why;
+  int fd = connect_unix(socket_path, kTimeoutMs, &why);
+  if (fd < 0) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  return std::make_unique<Remote>(socket_path, fd);
+}
+
+}  // namespace sim

@@ -1,0 +1,68 @@
+// A real USB printer: the mapping of what usblp reports onto the port, and a missing device.
+#include <gtest/gtest.h>
+
+#include "pc/lpt/endpoint.h"
+#include "pc/lpt/usblp.h"
+
+namespace {
+
+uint8_t bios_byte(uint8_t reg) {
+  return uint8_t((reg & 0xF8) ^ 0x48);
+}
+
+TEST(LptUsblp, StatusMapsOntoTheBiosByte) {
+  struct Case {
+    int lp;  // LPGETSTATUS: 0x20 paper out, 0x10 selected, 0x08 not error
+    uint8_t bios;
+    uint16_t channel;
+  } cases[] = {
+      {0x18, 0x90, 0x8000},  // ready
+      {0x30, 0x38, 0x8000},  // paper out, selected: the channel still talks
+      {0x38, 0x38, 0x8000},  // paper out without the error bit is still an error
+      {0x20, 0x28, 0x8000},  // paper out, not selected
+      {0x10, 0x18, 0x8000},  // selected, error
+      {0x08, 0x00, 0x8100},  // offline
+      {0x00, 0x08, 0x8100},  // not selected, error
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bios_byte(pc::usblp_status_register(c.lp)), c.bios) << std::hex << c.lp;
+    EXPECT_EQ(pc::usblp_channel_status(c.lp, false), c.channel) << std::hex << c.lp;
+  }
+  EXPECT_EQ(pc::usblp_channel_status(0x18, true), 0x8004);
+}
+
+TEST(LptUsblp, DeviceIdLengthComesFromItsPrefix) {
+  struct Case {
+    std::vector<uint8_t> reply;
+    size_t bytes;
+  } cases[] = {
+      {{}, 0},
+      {{0x00}, 0},
+      {{0x00, 0x00, 'x'}, 0},
+      {{0x00, 0x01, 'x'}, 0},
+      {{0x00, 0x02, 'x'}, 2},
+      {{0x00, 0x04, 'M', 'F', 'G', ':'}, 4},
+      {{0x01, 0x00, 'M', 'F'}, 4},  // longer than the reply: clipped to it
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pc::usblp_id_bytes(c.reply.data(), c.reply.size()), c.bytes) << c.reply.size();
+  EXPECT_EQ(pc::usblp_ioc_get_device_id(1024), 0x84005001UL);
+  EXPECT_EQ(pc::usblp_ioc_get_device_id(200), 0x80C85001UL);
+}
+
+TEST(LptUsblp, MissingDeviceGivesThePortError) {
+  std::string err;
+  auto ep = pc::make_endpoint("usblp:/dev/usb/no-such-lp", "", &err);
+  ASSERT_NE(ep, nullptr) << err;
+  EXPECT_EQ(bios_byte(ep->status_register()), 0x08);
+  EXPECT_FALSE(ep->channel_open());
+  EXPECT_EQ(ep->channel_status(), 0x1000);
+  uint8_t buf[4] = {1, 2, 3, 4};
+  EXPECT_EQ(ep->channel_write(buf, 4), 0);
+  EXPECT_EQ(ep->channel_read(buf, 4), 0);
+  EXPECT_EQ(ep->device_id(buf, 4), 0);
+  ep->put_byte('x');
+  ep->channel_close();
+}
+
+}  // namespace

@@ -34,6 +34,10 @@ int atoi(const char* text);  // the standard long conversion narrowed to 16 bits
 void init_clock();
 // The program's main: start-up and main loop; ends through exit_program or exit().
 int main(int argc, char** argv);
+// Its two halves: everything up to the first pass, and one pass of the main loop (false once
+// the loop is to end).
+void start_up(int argc, char** argv);
+bool main_pass();
 
 // The main button that is current in the main window (0-3).
 int current_button();

@@ -1,6 +1,8 @@
 // The pop-up looks are drawn over a saved picture and removed by putting it back.
 #include "panel/regions.h"
 
+#include "panel/messages.h"
+
 #include "pc/services.h"
 #include "toolkit/display/image.h"
 #include "toolkit/display/surface.h"
@@ -25,7 +27,7 @@ void Getimage(int px1, int py1, int px2, int py2, int num) {
   release_image(num);
   bufsize = tk::himagesize(px1, py1, px2, py2);
   void* p = bufsize > 0 ? pc::farmalloc(static_cast<uint32_t>(bufsize)) : nullptr;
-  if (!p) tk::puterr("Out of memory!", 1);
+  if (!p) tk::puterr(MSG_Out_Of_Memory, 1);
   slot[num] = p;
   tk::hgetimage(px1, py1, px2, py2, p);
 }

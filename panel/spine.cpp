@@ -29,8 +29,9 @@ constexpr int kAltP = 0x1900, kAltX = 0x2D00, kF1 = 0x3B00, kF2 = 0x3C00;
 constexpr int kClickButton = 224, kClickRow = 225;
 constexpr int kExitButton = 3;
 
-int num = 0;  // current main button
-int key = 0;  // input of the current pass
+int num = 0;   // current main button
+int befo = 0;  // the button that was current before a change
+int key = 0;   // input of the current pass
 
 void userinithan() {
   tk::linkhan(tk::_stdhan_HGCEGA_all_link);
@@ -57,7 +58,7 @@ void set_src_directory(const char* argv0) {
 
 // What every return from a menu does: its rows and help, idle buttons, then the current look
 // from befo to num.
-void close_menu(int befo) {
+void close_menu() {
   print_rows(num);
   Online(num);
   result_msg(MSG_Result_Clear, 0);
@@ -66,7 +67,7 @@ void close_menu(int befo) {
   draw_button(num, Look::current);
 }
 
-void hot_letter(int& befo) {
+void hot_letter() {
   if (key < 'A' || key > 'z') return;
   if (key >= 'a') key -= 'a' - 'A';
   const char pattern[3] = {'~', static_cast<char>(key), '\0'};
@@ -80,7 +81,7 @@ void hot_letter(int& befo) {
   }
 }
 
-void mouse_step(int& befo, int& first_sub_menu) {
+void mouse_step(int& first_sub_menu) {
   tk::mouevnque_t* mouevn = tk::meq_getevn();
   if (!mouevn || !(mouevn->evn & tk::MEV_LDOWN)) return;
   int m_posi = mouse_main(1, 0);
@@ -100,7 +101,7 @@ void mouse_step(int& befo, int& first_sub_menu) {
   }
 }
 
-void dispatch(int& befo, int first_sub_menu) {
+void dispatch(int first_sub_menu) {
   switch (key) {
     case kTab:
     case kDown:
@@ -134,7 +135,7 @@ void dispatch(int& befo, int first_sub_menu) {
       befo = num;
       // Option menus: num = sub_menubar(num, first_sub_menu);
       (void)first_sub_menu;
-      close_menu(befo);
+      close_menu();
       break;
     case kAltP: {
       befo = num;
@@ -142,7 +143,7 @@ void dispatch(int& befo, int first_sub_menu) {
       hbox3b(25, 329, 614, 429, 3);  // a fresh help box
       int r = 4;                     // Maintenance menu: r = sub_menubar(4, 0);
       if (r < 4) num = r;
-      close_menu(befo);
+      close_menu();
       break;
     }
     case kF1:
@@ -171,7 +172,7 @@ void init_clock() {
   current_time = start_time;
 }
 
-int main(int argc, char** argv) {
+void start_up(int argc, char** argv) {
   userinithan();
   tk::meq_init(&tk::_mouarrow);
   tk::mou_gotoxy((tk::_pxmax / tk::_FW->charspace + 1) / 2,
@@ -184,17 +185,23 @@ int main(int argc, char** argv) {
   mainwin();
   Online(num);
   // Status box: display_status();
-
-  int befo = num;
   key = 0;
-  while (key != kAltX) {
-    // Status poll: check_printer();
-    key = tk::getkey();
-    int first_sub_menu = 0;
-    hot_letter(befo);
-    mouse_step(befo, first_sub_menu);
-    dispatch(befo, first_sub_menu);
-    tk::meq_clrallevn();
+}
+
+bool main_pass() {
+  // Status poll: check_printer();
+  key = tk::getkey();
+  int first_sub_menu = 0;
+  hot_letter();
+  mouse_step(first_sub_menu);
+  dispatch(first_sub_menu);
+  tk::meq_clrallevn();
+  return key != kAltX;
+}
+
+int main(int argc, char** argv) {
+  start_up(argc, argv);
+  while (main_pass()) {
   }
   exit_program();
 }
@@ -232,6 +239,7 @@ void reset_spine_for_tests() {
   std::strcpy(txt_help, "inkdesk.hlp");
   MSG_EVN = 0;
   num = 0;
+  befo = 0;
   key = 0;
   reset_regions_for_tests();
 }

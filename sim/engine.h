@@ -37,7 +37,9 @@ class Engine final : public Printer {
   static constexpr size_t kMaxQueued = 4096;  // reverse-channel bytes kept for a reader
   static constexpr size_t kKeptCommands = 1000;
 
-  explicit Engine(const EngineOptions& options);
+  explicit Engine(const EngineOptions& options = {});
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
 
   uint8_t status_register() override;
   void forward(const uint8_t* data, size_t n) override;

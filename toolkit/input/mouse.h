@@ -16,9 +16,9 @@ struct mouevnque_t {
 
 // Event bits.
 constexpr uint16_t MEV_MOVE = 0x0001, MEV_LDOWN = 0x0002, MEV_LUP = 0x0004, MEV_RDOWN = 0x0008,
-                   MEV_RUP = 0x0010, MEV_LDRAG = 0x0100, MEV_RDRAG = 0x0200,
-                   MEV_LDBLCLK = 0x0400, MEV_RDBLCLK = 0x0800, MEV_OTHERBTN = 0x1000,
-                   MEV_MIDLDOWN = 0x2000, MEV_MIDRDOWN = 0x4000;
+                   MEV_RUP = 0x0010, MEV_LDRAG = 0x0100, MEV_RDRAG = 0x0200, MEV_LDBLCLK = 0x0400,
+                   MEV_RDBLCLK = 0x0800, MEV_OTHERBTN = 0x1000, MEV_MIDLDOWN = 0x2000,
+                   MEV_MIDRDOWN = 0x4000;
 
 struct moucursor__t {
   int16_t width, height;
@@ -32,6 +32,9 @@ struct moucursor__t {
 extern const moucursor__t _mouarrow;      // mono picture, next: _mouarrow16
 extern const moucursor__t _mouarrow16;    // 16 colours
 extern const moucursor__t _mouarrowmono;  // mono, no next
+extern const uint8_t* const _mouarrowmask;
+extern const uint8_t* const _mouarrowshapemono;
+extern const uint8_t* const _mouarrowshape16;
 
 // Queue.
 int meq_init(const moucursor__t* cursor);
@@ -40,6 +43,7 @@ void meq_clrallevn();
 int meq_close();
 void meq_putevn(int evn, int btnstat, int x, int y);
 
+extern mouevnque_t* _meq;  // the ring, allocated by meq_init
 extern int16_t _meqlen, _meqcurpos, _meqlastpos, _meqactive;
 extern uint16_t _meqcurevn;
 extern int16_t _meqoverflowcnt, _meqmaxoverflowcnt;
@@ -60,13 +64,27 @@ void mou__exit();
 void mou_hookevn(int evn, int btnstat, int x, int y);
 const moucursor__t* mou__findvalidcursor(const moucursor__t* cursor);
 
+// The pointer window (absolute pixels) and the area a drawing operation has announced.
+struct mouwin_t {
+  int16_t left, top, right, bottom, width, height;
+};
+struct mouarea_t {
+  int16_t active, left, top, right, bottom;
+};
+
 extern int16_t _mouactive;
+extern moucursor__t _moucursor;
+extern uint8_t* _mouscrbuf;
+extern mouwin_t _mouwin;
+extern mouarea_t _mouhidarea0;
 extern int16_t _moucurapx, _moucurapy;
 extern int16_t _mouhiddenlevel;  // -1 hidden; drawing brackets itself only at 0
 extern int16_t _moufrozenlevel, _mouisdisplayed, _mouinhidarea;
 extern int16_t _mouxfactor, _mouyfactor;
 extern uint16_t _moucurevn, _moucurbtnstat;
 extern void (*_mouhookevn)(int evn, int btnstat, int x, int y);
+extern int16_t _mouconflictcnt, _moureentrancecnt;
+void mou_evnhandler(const pc::Regs& r);
 
 // Driver interface.
 int moui_init();
@@ -80,7 +98,10 @@ extern int16_t _mouiactive, _mouibtnnum;
 extern uint16_t _mouiversion;
 extern int16_t _evnhandlerinstalled;
 
-// Tests and the program ends put the layer back to its start state.
+// Tests put the layer back to its start state (closing what runs; a machine must be current).
 void mou_reset_for_tests();
+void _moui_reset();
+void _mou_reset();
+void _meq_reset();
 
 }  // namespace tk

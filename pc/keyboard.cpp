@@ -16,6 +16,11 @@ bool Keyboard::push(uint16_t word) {
   return true;
 }
 
+void Keyboard::set_shift_flags(uint8_t f) {
+  shift_ = f;
+  m_.memory()[0x417] = f;
+}
+
 void Keyboard::int16(Regs& r) {
   switch (r.ah()) {
     case 0x00:
@@ -45,6 +50,8 @@ void Keyboard::int16(Regs& r) {
   }
 }
 
-void int16(Regs& r) { current().keyboard().int16(r); }
+void int16(Regs& r) {
+  current().keyboard().int16(r);
+}
 
 }  // namespace pc

@@ -20,7 +20,7 @@ class Keyboard {
   int pending() const { return count_; }
   void clear() { count_ = head_ = 0; }
   uint8_t shift_flags() const { return shift_; }
-  void set_shift_flags(uint8_t f) { shift_ = f; }
+  void set_shift_flags(uint8_t f);  // also kept at 0040:0017, as the BIOS keeps it
 
   void int16(Regs& r);
 

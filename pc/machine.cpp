@@ -1,8 +1,10 @@
 #include "pc/machine.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "pc/clock.h"
 #include "pc/dos/dos.h"
@@ -27,8 +29,7 @@ Clock::Mode clock_mode(const Settings& s) {
 }
 }  // namespace
 
-Machine::Machine(const Settings& settings)
-    : settings_(settings), memory_(new uint8_t[1 << 20]()) {
+Machine::Machine(const Settings& settings) : settings_(settings), memory_(new uint8_t[1 << 20]()) {
   trace_ = std::make_unique<Trace>(*this);
   clock_ = std::make_unique<Clock>(*this, clock_mode(settings_));
   runtime_ = std::make_unique<Runtime>(*this, settings_);
@@ -44,25 +45,47 @@ Machine::~Machine() {
   if (g_current == this) g_current = nullptr;
 }
 
-void Machine::set_frontend(std::unique_ptr<Frontend> fe) { frontend_ = std::move(fe); }
+void Machine::set_frontend(std::unique_ptr<Frontend> fe) {
+  frontend_ = std::move(fe);
+}
+
+namespace {
+// Holds off nested interrupt points for its lifetime, also when a program end unwinds through it.
+class NoReentry {
+ public:
+  explicit NoReentry(bool& flag) : flag_(flag) { flag_ = true; }
+  ~NoReentry() { flag_ = false; }
+  NoReentry(const NoReentry&) = delete;
+  NoReentry& operator=(const NoReentry&) = delete;
+
+ private:
+  bool& flag_;
+};
+}  // namespace
+
+void Machine::update_tick_count() {
+  uint32_t ticks = clock_->ticks_since_midnight();
+  for (int i = 0; i < 4; ++i) memory_[0x46C + i] = uint8_t(ticks >> (8 * i));
+}
 
 void Machine::interrupt_point() {
-  // A front-end may itself call services (a snap reads the screen); do not recurse.
+  // A front-end or the mouse handler may itself call services (a snap reads the screen, the
+  // handler reads the clock); those calls must not deliver events again.
   if (in_interrupt_point_) return;
-  in_interrupt_point_ = true;
+  NoReentry guard(in_interrupt_point_);
+  update_tick_count();
   if (frontend_) frontend_->pump(*this);
   mouse_->deliver();
-  in_interrupt_point_ = false;
 }
 
 void Machine::idle() {
-  constexpr unsigned kIdleMs = 10;
   if (frontend_ && !in_interrupt_point_) {
-    in_interrupt_point_ = true;
-    frontend_->idle(*this, kIdleMs);
-    in_interrupt_point_ = false;
+    NoReentry guard(in_interrupt_point_);
+    frontend_->idle(*this, kIdleRealMs);
+  } else if (clock_->mode() == Clock::Mode::real) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kIdleRealMs));
   }
-  if (clock_->mode() == Clock::Mode::virtual_) clock_->advance(kIdleMs);
+  if (clock_->mode() == Clock::Mode::virtual_) clock_->advance(kIdleVirtualMs);
   interrupt_point();
 }
 
@@ -74,9 +97,15 @@ Machine& current() {
   return *g_current;
 }
 
-bool has_current() { return g_current != nullptr; }
+bool has_current() {
+  return g_current != nullptr;
+}
 
-CurrentMachine::CurrentMachine(Machine& m) : previous_(g_current) { g_current = &m; }
-CurrentMachine::~CurrentMachine() { g_current = previous_; }
+CurrentMachine::CurrentMachine(Machine& m) : previous_(g_current) {
+  g_current = &m;
+}
+CurrentMachine::~CurrentMachine() {
+  g_current = previous_;
+}
 
 }  // namespace pc

@@ -51,8 +51,13 @@ class Machine {
   // A polling pass found nothing to do: wait for the host a little (real clock) or advance the
   // virtual clock, so that no loop spins a host core.
   void idle();
+  // What one idle pass waits on the real clock (at most, when a front-end waits for host events)
+  // and advances on the virtual clock.
+  static constexpr unsigned kIdleRealMs = 5;
+  static constexpr unsigned kIdleVirtualMs = 10;
 
  private:
+  void update_tick_count();
   Settings settings_;
   std::unique_ptr<uint8_t[]> memory_;
   std::unique_ptr<Trace> trace_;

@@ -1,5 +1,6 @@
 #include "pc/runtime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +12,7 @@
 namespace pc {
 
 Runtime::Runtime(Machine& m, const Settings& s)
-    : m_(m), heap_left_(uint64_t(s.get_int("memory", "far", 16 << 20))) {}
+    : m_(m), heap_left_(uint64_t(std::max(0LL, s.get_int("memory", "far", 16 << 20)))) {}
 
 int Runtime::add_exit_handler(ExitHandler fn) {
   if (handlers_.size() >= 32) return -1;
@@ -20,17 +21,20 @@ int Runtime::add_exit_handler(ExitHandler fn) {
 }
 
 void Runtime::exit(int status) {
-  if (!exited_) {
-    exited_ = true;
-    status_ = status;
-    // Handlers may call exit() themselves (a fatal error while restoring): run each once.
-    while (!handlers_.empty()) {
-      ExitHandler fn = handlers_.back();
-      handlers_.pop_back();
-      fn();
-    }
-    m_.trace().event("exit " + std::to_string(status));
-    if (m_.frontend()) m_.frontend()->finish(m_, status);
+  exited_ = true;
+  status_ = status;
+  // Each handler leaves the table before it runs: one that calls exit() itself (a fatal error
+  // while restoring the display) goes on with the rest and ends with its own status, as the C
+  // run time did.
+  while (!handlers_.empty()) {
+    ExitHandler fn = handlers_.back();
+    handlers_.pop_back();
+    fn();
+  }
+  if (!finished_) {
+    finished_ = true;
+    m_.trace().event("exit " + std::to_string(status_));
+    if (m_.frontend()) m_.frontend()->finish(m_, status_);
   }
   throw ProgramExit{status_};
 }
@@ -62,10 +66,18 @@ void Runtime::farfree(void* ptr) {
   std::free(p);
 }
 
-int atexit(ExitHandler fn) { return current().runtime().add_exit_handler(fn); }
-void exit(int status) { current().runtime().exit(status); }
-void write_stderr(const char* text, size_t n) { current().runtime().write_stderr(text, n); }
-void* farmalloc(uint32_t n) { return current().runtime().farmalloc(n); }
+int atexit(ExitHandler fn) {
+  return current().runtime().add_exit_handler(fn);
+}
+void exit(int status) {
+  current().runtime().exit(status);
+}
+void write_stderr(const char* text, size_t n) {
+  current().runtime().write_stderr(text, n);
+}
+void* farmalloc(uint32_t n) {
+  return current().runtime().farmalloc(n);
+}
 void* farcalloc(uint32_t count, uint32_t size) {
   uint64_t total = uint64_t(count) * size;
   if (total > 0xFFFFFFFFu) return nullptr;
@@ -73,6 +85,8 @@ void* farcalloc(uint32_t count, uint32_t size) {
   if (p) std::memset(p, 0, size_t(total));
   return p;
 }
-void farfree(void* p) { current().runtime().farfree(p); }
+void farfree(void* p) {
+  current().runtime().farfree(p);
+}
 
 }  // namespace pc

@@ -39,6 +39,7 @@ class Runtime {
   Machine& m_;
   std::vector<ExitHandler> handlers_;
   bool exited_ = false;
+  bool finished_ = false;
   int status_ = 0;
   std::string stderr_;
   bool echo_ = true;

@@ -12,11 +12,15 @@ class Settings {
  public:
   Settings() = default;
 
-  // Parses INI text: "[section]" lines, "key = value" lines, "#" or ";" comments. A malformed
-  // line sets *error (with its line number) and parsing goes on with the next line.
+  // Parses INI text: "[section]" lines (optionally followed by one "key = value"), "key = value"
+  // lines, "#" or ";" comments. A malformed line sets *error (the first, with its line number)
+  // and parsing goes on with the next line.
   static Settings parse(std::string_view text, std::string* error = nullptr);
-  // Reads a file; false (and *error) when it cannot be read.
+  // Reads a file; false (and *error) when it cannot be read or has a malformed line.
   static bool load(const std::string& path, Settings* out, std::string* error);
+  // The machine's own choices (front-end, adapter, clock, ...) hold known values; false and
+  // *error naming the first that does not.
+  bool check(std::string* error) const;
 
   bool has(std::string_view section, std::string_view key) const;
   std::string get(std::string_view section, std::string_view key,

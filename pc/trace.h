@@ -24,7 +24,7 @@ class Trace {
     return kept_;
   }
 
-  void event(std::string_view text);                                  // "<ms> text"
+  void event(std::string_view text);                                 // "<ms> text"
   void bytes(std::string_view what, std::span<const uint8_t> data);  // "<ms> what a5 00 ..."
   // One byte of a run: consecutive bytes with the same `what` at the same millisecond, with no
   // other event between them, share one line (the BIOS printer service sends a byte a call).

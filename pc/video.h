@@ -31,6 +31,7 @@ class Video {
   struct View {
     enum Kind { text, planar, mono, linear } kind = text;
     int width = 0, height = 0;
+    int stride = 0;       // bytes from one display line to the next (mono: within a bank)
     uint32_t offset = 0;  // first displayed byte in the plane / mono / linear memory
   };
   View view() const;
@@ -39,6 +40,10 @@ class Video {
   unsigned mode_serial() const { return mode_serial_; }
 
  private:
+  void set_mode(int mode, bool clear);
+  void update_bios_data();
+  int pages() const;
+
   Machine& m_;
   Adapter adapter_;
   std::array<std::unique_ptr<uint8_t[]>, 4> planes_;

@@ -170,7 +170,8 @@ TEST(LptBios, FileEndpointAppendsForwardBytesRelativeToTheSettings) {
 }
 
 TEST(LptBios, MakeEndpointRefusesMalformedSpecs) {
-  for (const char* spec : {"", "lpt", "sim:", "usblp:", "file:", "file:/nonexistent/dir/x.prn"}) {
+  for (const char* spec : {"", "lpt", "sim:", "sim:/nonexistent/tessasim.sock",
+                           "usblp:", "file:", "file:/nonexistent/dir/x.prn"}) {
     std::string err;
     EXPECT_EQ(pc::make_endpoint(spec, "", &err), nullptr) << spec;
     EXPECT_FALSE(err.empty()) << spec;

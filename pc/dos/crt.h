@@ -24,9 +24,14 @@ int fprintf(File* f, const char* fmt, ...) __attribute__((format(printf, 2, 3)))
 size_t fread(void* buf, size_t size, size_t count, File* f);
 size_t fwrite(const void* buf, size_t size, size_t count, File* f);
 int feof(File* f);
-int fflush(File* f);
+int fflush(File* f);                          // nullptr flushes every stream
+int fseek(File* f, long offset, int whence);  // whence 0 start, 1 current, 2 end; 0 or -1
+long ftell(File* f);                          // -1 on failure
 
-int remove(const char* dospath);                  // 0 or -1
-int rename(const char* from, const char* to);     // 0 or -1; fails when `to` exists, as DOS does
+int remove(const char* dospath);               // 0 or -1
+int rename(const char* from, const char* to);  // 0 or -1; fails when `to` exists, as DOS does
+int mkdir(const char* dospath);                // 0 or -1 (also when it exists already)
+int rmdir(const char* dospath);                // 0 or -1; only an empty directory
+int chdir(const char* dospath);                // 0 or -1; the path's drive's directory
 
 }  // namespace pc::crt

@@ -19,19 +19,37 @@ class Dos {
   Dos(Machine& m, const Settings& s);
   ~Dos();
 
-  void int21(Regs& r, void* dsdx);
+  // dsdx stands for the call's DS:DX buffer (DS:SI for 47h), esdi for ES:DI (the new name of 56h).
+  void int21(Regs& r, void* dsdx, const void* esdi = nullptr);
 
   // Drives from the settings ([drive.X] path, removable, free). 'C' by default when none given.
   bool has_drive(char letter) const;
   std::string drive_folder(char letter) const;  // host folder, "" when there is no such drive
   void add_drive(char letter, const std::string& host_folder, bool removable = false);
   char current_drive() const;
-  void set_current_drive(char letter);
+  void set_current_drive(char letter);  // ignored for a drive that does not exist
+  // The current directory of a drive, as 47h gives it: "" for the root, "QX2740\SUB" below it.
+  std::string current_dir(char letter) const;
+  // Changes the current directory of the path's drive (not the current drive); 0 or a DOS error.
+  uint16_t set_current_dir(const std::string& dospath);
+  bool removable(char letter) const;
+
+  // The free-space record of a drive, from its host file system or its `free` override. The
+  // byte totals are 32-bit and match clusters x sectors x bytes.
+  struct DiskFree {
+    uint16_t sectors_per_cluster = 0, bytes_per_sector = 0;
+    uint32_t free_clusters = 0, total_clusters = 0;
+    uint32_t free_bytes = 0, total_bytes = 0;
+  };
+  bool disk_free(char letter, DiskFree* out) const;  // false for a missing drive
 
   // Resolves a DOS path to a host path inside its drive's folder. Existing components are matched
   // case-insensitively; missing ones keep the case given (upper-cased, as DOS would). Returns
   // false for a bad path: unknown drive, "..", or anything that would leave the drive's folder.
   bool resolve(const std::string& dospath, std::string* host) const;
+  // The same with the DOS error code of a refusal (2 file not found only for a missing last
+  // component; 3 path not found; 5 access denied for a link that leads outside the drive).
+  bool resolve(const std::string& dospath, std::string* host, uint16_t* error) const;
   // The DOS path of a host file, from the first drive whose folder holds it ("" when none does).
   std::string dos_path_of(const std::string& host_path) const;
 
@@ -39,8 +57,14 @@ class Dos {
   void add_device(const std::string& name, DeviceFactory factory);
   bool has_device(const std::string& name) const;
 
- private:
+  // The host descriptor behind a DOS handle (a file or a standard handle), -1 otherwise; for
+  // handing redirected standard handles to a child program.
+  int host_fd(int handle) const;
+
   struct Impl;
+  Impl& impl() { return *impl_; }  // for the files of pc/dos
+
+ private:
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,0 +1,105 @@
+#pragma once
+// The emulated DOS's inner state, shared by the files of pc/dos only.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "pc/dos/crt_file.h"
+#include "pc/dos/device.h"
+#include "pc/dos/dos.h"
+
+namespace pc {
+
+// DOS error codes as interrupt 21h returns them in AX.
+enum DosError : uint16_t {
+  kErrFunction = 0x01,
+  kErrFileNotFound = 0x02,
+  kErrPathNotFound = 0x03,
+  kErrTooManyOpen = 0x04,
+  kErrAccessDenied = 0x05,
+  kErrBadHandle = 0x06,
+  kErrBadAccessCode = 0x0C,
+  kErrBadDrive = 0x0F,
+  kErrCurrentDir = 0x10,
+  kErrNotSameDevice = 0x11,
+  kErrSeek = 0x19,
+  kErrGeneral = 0x1F,
+};
+
+struct DosDrive {
+  bool present = false;
+  std::string folder;  // canonical host folder
+  bool removable = false;
+  long long free_override = -1;
+  std::string cwd;  // upper-case DOS directory below the root, "" or "QX2740\SUB"
+};
+
+// A host file descriptor that closes itself.
+class HostFd {
+ public:
+  explicit HostFd(int fd = -1) : fd_(fd) {}
+  ~HostFd();
+  HostFd(const HostFd&) = delete;
+  HostFd& operator=(const HostFd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+enum class OpenKind { std_in, std_out, std_err, std_aux, std_prn, file, device };
+
+// One open file; handles made by duplication share it (and so share the file position).
+struct OpenFile {
+  OpenKind kind = OpenKind::file;
+  int access = 2;  // 0 read, 1 write, 2 both
+  char drive = 'C';
+  bool written = false;
+  std::unique_ptr<HostFd> fd;
+  std::unique_ptr<DeviceHandle> dev;
+};
+
+// The outcome of resolving one DOS path.
+struct DosName {
+  uint16_t error = 0;  // 0, or the DOS error code that refuses the path
+  char drive = 'C';
+  std::string host;   // the host path (symbolic links resolved); the new name when missing
+  std::string entry;  // the last component's own directory entry (a link itself, not its target)
+  bool exists = false;
+  bool is_dir = false;
+  bool is_root = false;
+  std::string device;  // the registered device the name stands for, when it does
+  std::string dos;     // the DOS path below the root, "QX2740\INKDESK.CFG" ("" for the root)
+};
+
+constexpr int kHandles = 20;
+constexpr int kStreams = 20;
+
+struct Dos::Impl {
+  explicit Impl(Machine& machine) : m(machine) {}
+  Machine& m;
+  std::array<DosDrive, 26> drives;
+  char cur = 'C';
+  std::array<std::shared_ptr<OpenFile>, kHandles> handles;
+  std::vector<std::pair<std::string, DeviceFactory>> devices;  // names in upper case
+  std::array<crt::File, kStreams> streams{};
+
+  DosDrive* drive(char letter);
+  const DosDrive* drive(char letter) const;
+  const DeviceFactory* find_device(std::string_view upper_name) const;
+};
+
+// Path handling (dos_path.cpp).
+// One component made a DOS 8.3 name in upper case (base cut to 8, extension to 3, as DOS does);
+// false for characters DOS does not allow.
+bool dos_component(std::string_view in, std::string* out);
+DosName resolve_name(const Dos::Impl& d, std::string_view dospath);
+
+// Handle services (dos_files.cpp).
+void dos_file_service(Dos::Impl& d, Regs& r, void* dsdx, const void* esdi);
+
+}  // namespace pc

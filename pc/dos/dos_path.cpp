@@ -1,0 +1,266 @@
+// DOS paths to host paths: 8.3 components matched case-insensitively inside the drive's folder,
+// with every symbolic link followed and checked so that no name leads outside the drive.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "pc/dos/dos_impl.h"
+
+namespace pc {
+
+namespace {
+
+constexpr size_t kMaxPath = 127;  // what fits a DOS command line or a 128-byte path buffer
+
+char up(char c) {
+  return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = up(c);
+  return out;
+}
+
+bool is_sep(char c) {
+  return c == '\\' || c == '/';
+}
+
+bool valid_char(unsigned char c) {
+  if (c >= 0x80) return true;  // code-page letters (Hangul names among them)
+  if (c <= 0x20) return false;
+  return std::strchr("\"*+,/:;<=>?[\\]|.", c) == nullptr;
+}
+
+bool real_path(const std::string& path, std::string* out) {
+  char buf[PATH_MAX];
+  if (!::realpath(path.c_str(), buf)) return false;
+  *out = buf;
+  return true;
+}
+
+bool inside(const std::string& root, const std::string& path) {
+  if (root == "/") return true;
+  return path.compare(0, root.size(), root) == 0 &&
+         (path.size() == root.size() || path[root.size()] == '/');
+}
+
+// The host entry of folder `dir` whose name is `name` in DOS's eyes. An exact match wins, else
+// the first in name order, so the choice is the same on every run.
+enum class Found { yes, no, unreadable };
+Found find_entry(const std::string& dir, const std::string& name, std::string* found) {
+  DIR* dp = ::opendir(dir.c_str());
+  if (!dp) return Found::unreadable;
+  bool any = false;
+  while (dirent* e = ::readdir(dp)) {
+    std::string_view n = e->d_name;
+    if (n == "." || n == ".." || n.size() != name.size()) continue;
+    if (n == name) {
+      *found = n;
+      any = true;
+      break;
+    }
+    if (upper(n) == name && (!any || n < *found)) {
+      *found = n;
+      any = true;
+    }
+  }
+  ::closedir(dp);
+  return any ? Found::yes : Found::no;
+}
+
+// Splits a DOS path below its drive into components; false for a malformed one.
+bool split(std::string_view p, std::vector<std::string>* comps) {
+  size_t i = 0;
+  bool leading = true;
+  while (i <= p.size()) {
+    size_t j = i;
+    while (j < p.size() && !is_sep(p[j])) ++j;
+    std::string_view piece = p.substr(i, j - i);
+    bool trailing = j >= p.size();
+    if (piece.empty()) {
+      if (!leading && !trailing) return false;  // "A\\B"
+    } else if (piece == ".") {
+      // stays where it is
+    } else if (piece == "..") {
+      return false;
+    } else {
+      std::string c;
+      if (!dos_component(piece, &c)) return false;
+      comps->push_back(c);
+    }
+    leading = false;
+    i = j + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool dos_component(std::string_view in, std::string* out) {
+  size_t dot = in.find('.');
+  std::string_view base = in.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : in.substr(dot + 1);
+  if (base.empty()) return false;
+  for (char c : base)
+    if (!valid_char(static_cast<unsigned char>(c))) return false;
+  for (char c : ext)
+    if (!valid_char(static_cast<unsigned char>(c))) return false;
+  *out = upper(base.substr(0, 8));
+  if (!ext.empty()) *out += "." + upper(ext.substr(0, 3));
+  return true;
+}
+
+DosName resolve_name(const Dos::Impl& d, std::string_view p) {
+  DosName n;
+  if (p.empty() || p.size() > kMaxPath) {
+    n.error = kErrPathNotFound;
+    return n;
+  }
+  // A device answers to its name in any directory, on any drive, with any extension.
+  size_t cut = p.find_last_of("\\/:");
+  std::string_view last = cut == std::string_view::npos ? p : p.substr(cut + 1);
+  std::string dev = upper(last.substr(0, last.find('.')));
+  if (!dev.empty() && d.find_device(dev)) {
+    n.device = dev;
+    n.exists = true;
+    return n;
+  }
+
+  char letter = d.cur;
+  if (p.size() >= 2 && p[1] == ':') {
+    letter = up(p[0]);
+    p.remove_prefix(2);
+  }
+  const DosDrive* dr = d.drive(letter);
+  if (!dr) {
+    n.error = kErrPathNotFound;
+    return n;
+  }
+  n.drive = letter;
+
+  std::vector<std::string> comps;
+  bool absolute = !p.empty() && is_sep(p[0]);
+  if (!absolute && !dr->cwd.empty() && !split(dr->cwd, &comps)) {
+    n.error = kErrPathNotFound;
+    return n;
+  }
+  if (!split(p, &comps)) {
+    n.error = kErrPathNotFound;
+    return n;
+  }
+
+  for (const std::string& c : comps) n.dos += (n.dos.empty() ? "" : "\\") + c;
+
+  const std::string& root = dr->folder;
+  std::string cur = root;
+  for (size_t i = 0; i < comps.size(); ++i) {
+    bool final = i + 1 == comps.size();
+    std::string found;
+    Found f = find_entry(cur, comps[i], &found);
+    if (f == Found::unreadable) {
+      n.error = kErrAccessDenied;
+      return n;
+    }
+    if (f == Found::no) {
+      if (!final) {
+        n.error = kErrPathNotFound;
+        return n;
+      }
+      n.host = cur + "/" + comps[i];
+      n.entry = n.host;
+      return n;
+    }
+    std::string path = cur == "/" ? "/" + found : cur + "/" + found;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+      n.error = kErrPathNotFound;
+      return n;
+    }
+    n.entry = path;
+    if (S_ISLNK(st.st_mode)) {
+      std::string real;
+      // A dangling link is refused too: creating through it would write wherever it points.
+      if (!real_path(path, &real) || !inside(root, real) || ::stat(real.c_str(), &st) != 0) {
+        n.error = kErrAccessDenied;
+        return n;
+      }
+      path = real;
+    }
+    bool dir = S_ISDIR(st.st_mode);
+    if (!final) {
+      if (!dir) {
+        n.error = kErrPathNotFound;
+        return n;
+      }
+      cur = path;
+      continue;
+    }
+    n.host = path;
+    n.exists = true;
+    n.is_dir = dir;
+    return n;
+  }
+  n.host = n.entry = root;
+  n.exists = true;
+  n.is_dir = true;
+  n.is_root = true;
+  return n;
+}
+
+bool Dos::resolve(const std::string& dospath, std::string* host, uint16_t* error) const {
+  DosName n = resolve_name(*impl_, dospath);
+  if (error) *error = n.error;
+  if (n.error || !n.device.empty()) {
+    if (error && !n.error) *error = kErrAccessDenied;  // a device has no host path
+    return false;
+  }
+  if (host) *host = n.host;
+  return true;
+}
+
+bool Dos::resolve(const std::string& dospath, std::string* host) const {
+  return resolve(dospath, host, nullptr);
+}
+
+std::string Dos::dos_path_of(const std::string& host_path) const {
+  std::string real;
+  if (!real_path(host_path, &real)) {
+    // A file yet to be made: its folder must exist.
+    size_t slash = host_path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : host_path.substr(0, slash);
+    if (slash == 0) dir = "/";
+    if (!real_path(dir, &real)) return "";
+    real += (real == "/" ? "" : "/") + host_path.substr(slash + 1);
+  }
+  for (int i = 0; i < 26; ++i) {
+    const DosDrive& dr = impl_->drives[size_t(i)];
+    if (!dr.present || !inside(dr.folder, real)) continue;
+    std::string out = std::string(1, char('A' + i)) + ":\\";
+    std::string_view rest = std::string_view(real).substr(dr.folder == "/" ? 1 : dr.folder.size());
+    bool ok = true;
+    bool first = true;
+    while (!rest.empty()) {
+      if (rest[0] == '/') rest.remove_prefix(1);
+      size_t slash = rest.find('/');
+      std::string_view comp = rest.substr(0, slash);
+      rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+      std::string c;
+      // A host name DOS could not spell (too long, odd characters) has no DOS path.
+      if (!dos_component(comp, &c) || c != upper(comp)) {
+        ok = false;
+        break;
+      }
+      if (!first) out += "\\";
+      out += c;
+      first = false;
+    }
+    if (ok) return out;
+  }
+  return "";
+}
+
+}  // namespace pc

@@ -1,0 +1,188 @@
+// The C run time's streams: text and binary translation, fgets pieces, append, and the file-name
+// calls.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "pc/dos/crt.h"
+#include "tests/pc/test_dos_fixture.h"
+
+namespace dostest {
+namespace {
+
+using Crt = DosTest;
+namespace crt = pc::crt;
+
+std::string read_all(crt::File* f) {
+  std::string s;
+  for (int c; (c = crt::fgetc(f)) != crt::kEOF;) s += char(c);
+  return s;
+}
+
+TEST_F(Crt, ReadingTranslation) {
+  struct Case {
+    std::string file;
+    const char* mode;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"a\r\nb\r\n", "r", "a\nb\n"},
+      {"a\rb", "r", "a\rb"},  // a lone CR stays
+      {"a\r", "rt", "a\r"},
+      {"\r\r\n", "r", "\r\n"},
+      {"ab\x1a"
+       "cd",
+       "r", "ab"},  // Ctrl-Z ends a text file
+      {"a\nb", "r", "a\nb"},
+      {"a\r\nb\x1a"
+       "c",
+       "rb",
+       "a\r\nb\x1a"
+       "c"},
+      {std::string(511, 'x') + "\r\n" + "y", "r", std::string(511, 'x') + "\ny"},  // CR LF
+      {std::string(512, 'x') + "\r\n", "r", std::string(512, 'x') + "\n"},         // across buffers
+  };
+  for (const Case& k : cases) {
+    write_file(c() / "T.TXT", k.file);
+    crt::File* f = crt::fopen("C:\\t.txt", k.mode);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(read_all(f), k.want) << k.mode << " " << k.file.substr(0, 12);
+    EXPECT_EQ(crt::feof(f), 1);
+    EXPECT_EQ(crt::fgetc(f), crt::kEOF);  // stays at the end, also at a Ctrl-Z
+    EXPECT_EQ(crt::fclose(f), 0);
+  }
+}
+
+TEST_F(Crt, WritingTranslation) {
+  crt::File* f = crt::fopen("C:\\OUT.TXT", "w");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(crt::fputs("LPT = 1\n", f), 0);
+  EXPECT_EQ(crt::fprintf(f, "%s = %d\n", "QUALITY", 2), 12);
+  EXPECT_EQ(crt::fputc('\r', f), '\r');
+  EXPECT_EQ(crt::fclose(f), 0);
+  EXPECT_EQ(read_file(c() / "OUT.TXT"), "LPT = 1\r\nQUALITY = 2\r\n\r");
+
+  f = crt::fopen("C:\\OUT.BIN", "wb");
+  EXPECT_EQ(crt::fwrite("a\nb\x1a", 1, 4, f), 4u);
+  crt::fclose(f);
+  EXPECT_EQ(read_file(c() / "OUT.BIN"), "a\nb\x1a");
+
+  std::string big;
+  for (int i = 0; i < 300; ++i) big += "line\n";
+  f = crt::fopen("C:\\BIG.TXT", "wt");
+  EXPECT_EQ(crt::fwrite(big.data(), 5, 300, f), 300u);
+  crt::fclose(f);
+  std::string want;
+  for (int i = 0; i < 300; ++i) want += "line\r\n";
+  EXPECT_EQ(read_file(c() / "BIG.TXT"), want);
+  f = crt::fopen("C:\\BIG.TXT", "r");
+  std::string back(big.size() + 10, '\0');
+  EXPECT_EQ(crt::fread(back.data(), 1, back.size(), f), big.size());
+  crt::fclose(f);
+  EXPECT_EQ(back.substr(0, big.size()), big);
+}
+
+TEST_F(Crt, FgetsInPieces) {
+  write_file(c() / "L.TXT", "abcdefghij\r\nxy\r\nlast");
+  crt::File* f = crt::fopen("L.TXT", "r");
+  char buf[8];
+  const char* want[] = {"abc", "def", "ghi", "j\n", "xy\n", "las", "t"};
+  for (const char* w : want) {
+    ASSERT_EQ(crt::fgets(buf, 4, f), buf);
+    EXPECT_STREQ(buf, w);
+  }
+  std::strcpy(buf, "keep");
+  EXPECT_EQ(crt::fgets(buf, 4, f), nullptr);
+  EXPECT_STREQ(buf, "keep");  // untouched at the end
+  EXPECT_EQ(crt::fgets(buf, 0, f), nullptr);
+  crt::fclose(f);
+
+  f = crt::fopen("L.TXT", "r");
+  EXPECT_EQ(crt::fgets(buf, 1, f), buf);  // room for the terminator only
+  EXPECT_STREQ(buf, "");
+  EXPECT_EQ(crt::fgets(buf, 8, f), buf);
+  EXPECT_STREQ(buf, "abcdefg");
+  crt::fclose(f);
+}
+
+TEST_F(Crt, AppendWritesAtTheEndPastCtrlZ) {
+  write_file(c() / "AUTOEXEC.BAT", "@ECHO OFF\r\n\x1a");
+  crt::File* f = crt::fopen("C:\\AUTOEXEC.BAT", "a");
+  ASSERT_NE(f, nullptr);
+  crt::fputs("PATH C:\\QX2740\n", f);
+  crt::fclose(f);
+  EXPECT_EQ(read_file(c() / "AUTOEXEC.BAT"), "@ECHO OFF\r\nPATH C:\\QX2740\r\n");
+
+  f = crt::fopen("C:\\NEW.LOG", "a+");  // created when missing
+  ASSERT_NE(f, nullptr);
+  crt::fputs("one\n", f);
+  EXPECT_EQ(crt::fseek(f, 0, 0), 0);
+  char buf[8];
+  EXPECT_STREQ(crt::fgets(buf, 8, f), "one\n");
+  EXPECT_EQ(crt::fseek(f, 0, 0), 0);
+  crt::fputs("two\n", f);  // still at the end
+  crt::fclose(f);
+  EXPECT_EQ(read_file(c() / "NEW.LOG"), "one\r\ntwo\r\n");
+
+  write_file(c() / "B.BIN", "x\x1a");
+  f = crt::fopen("B.BIN", "ab");  // binary append keeps the byte
+  crt::fputc('y', f);
+  crt::fclose(f);
+  EXPECT_EQ(read_file(c() / "B.BIN"), "x\x1ay");
+}
+
+TEST_F(Crt, ReadThenWriteInPlace) {
+  write_file(c() / "CFG.TXT", "LPT = 1\r\nQUALITY = 0\r\n");
+  crt::File* f = crt::fopen("CFG.TXT", "r+b");
+  char buf[16];
+  crt::fgets(buf, 16, f);
+  EXPECT_EQ(crt::ftell(f), 9);
+  crt::fputs("QUALITY = 1", f);  // lands where the reader stands, not after the read-ahead
+  crt::fclose(f);
+  EXPECT_EQ(read_file(c() / "CFG.TXT"), "LPT = 1\r\nQUALITY = 1\r\n");
+}
+
+TEST_F(Crt, OpenModesAndFailures) {
+  write_file(c() / "F.TXT", "abc");
+  const char* bad[] = {"", "x", "rr", "rbt", "r++", "wq"};
+  for (const char* m : bad) EXPECT_EQ(crt::fopen("F.TXT", m), nullptr) << m;
+  EXPECT_EQ(crt::fopen("NONE.TXT", "r"), nullptr);
+  EXPECT_EQ(crt::fopen("NODIR\\F.TXT", "w"), nullptr);
+  EXPECT_EQ(crt::fopen("..\\F.TXT", "r"), nullptr);
+
+  crt::File* r = crt::fopen("F.TXT", "rb");
+  EXPECT_EQ(crt::fputc('x', r), crt::kEOF);  // not open for writing
+  crt::fclose(r);
+  crt::File* w = crt::fopen("F.TXT", "w");
+  EXPECT_EQ(crt::fgetc(w), crt::kEOF);
+  crt::fclose(w);
+  EXPECT_EQ(read_file(c() / "F.TXT"), "");  // "w" truncates
+
+  std::vector<crt::File*> open;
+  for (crt::File* f; (f = crt::fopen("F.TXT", "r")) != nullptr;) open.push_back(f);
+  EXPECT_EQ(open.size(), 15u);  // the handle table is the limit
+  for (crt::File* f : open) EXPECT_EQ(crt::fclose(f), 0);
+  EXPECT_EQ(crt::fclose(open.front()), crt::kEOF);  // closed twice
+}
+
+TEST_F(Crt, RemoveRenameMkdir) {
+  write_file(c() / "A.TXT", "a");
+  write_file(c() / "B.TXT", "b");
+  EXPECT_EQ(crt::rename("A.TXT", "B.TXT"), -1);      // the target exists
+  EXPECT_EQ(crt::rename("A.TXT", "A:\\A.TXT"), -1);  // another drive
+  EXPECT_EQ(crt::rename("A.TXT", "c.txt"), 0);
+  EXPECT_EQ(read_file(c() / "C.TXT"), "a");
+  EXPECT_EQ(read_file(c() / "B.TXT"), "b");
+  EXPECT_EQ(crt::remove("C.TXT"), 0);
+  EXPECT_EQ(crt::remove("C.TXT"), -1);
+  EXPECT_EQ(crt::mkdir("C:\\QX2740"), 0);
+  EXPECT_EQ(crt::mkdir("C:\\QX2740"), -1);
+  EXPECT_EQ(crt::chdir("C:\\QX2740"), 0);
+  crt::File* f = crt::fopen("inkdesk.cfg", "w");
+  crt::fclose(f);
+  EXPECT_TRUE(fs::exists(c() / "QX2740" / "INKDESK.CFG"));
+  EXPECT_EQ(crt::rmdir("C:\\QX2740"), -1);
+}
+
+}  // namespace
+}  // namespace dostest

@@ -50,10 +50,12 @@ void int17(Regs& r);
 
 // ---- DOS -------------------------------------------------------------------------------------
 
-// DOS handle services, interrupt 21h, as far as the programs use them: 3Dh open (DS:DX = name),
+// DOS services, interrupt 21h, as far as the programs use them: 3Dh open (DS:DX = name),
 // 3Ch create, 3Eh close, 3Fh read and 40h write (CX bytes at DS:DX), 42h seek, 44h IOCTL
-// (00h-03h on character devices). dsdx stands for DS:DX, esdi for ES:DI (56h rename's new name).
-// On failure cf is set and AX holds the DOS error code.
+// (00h-03h, 08h removable), 41h delete, 56h rename, 43h attributes, 45h/46h duplicate, 39h-3Bh
+// directories, 47h current directory, 0Eh/19h drives, 36h free space, 1Ah/4Eh/4Fh search.
+// dsdx stands for DS:DX (DS:SI for 47h), esdi for ES:DI (56h rename's new name). On failure cf
+// is set and AX holds the DOS error code.
 void int21(Regs& r, void* dsdx = nullptr, const void* esdi = nullptr);
 
 // Multiplex interrupt 2Fh: 4680h, 1600h, 1684h (BX = device id; ES:DI = entry point, 0:0 when

@@ -253,6 +253,10 @@ void Dos::int21(Regs& r, void* dsdx, const void* esdi) {
         return;
       }
       break;
+    case 0x1A:
+    case 0x4E:
+    case 0x4F:
+      return dos_find_service(d, r, dsdx);
     default:
       break;
   }

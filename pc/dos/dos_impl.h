@@ -87,6 +87,11 @@ struct Dos::Impl {
   std::array<std::shared_ptr<OpenFile>, kHandles> handles;
   std::vector<std::pair<std::string, DeviceFactory>> devices;  // names in upper case
   std::array<crt::File, kStreams> streams{};
+  // The disk transfer area (1Ah) and the search that 4Eh started and 4Fh goes on with.
+  uint8_t* dta = nullptr;
+  std::array<uint8_t, 128> default_dta{};
+  std::vector<std::pair<std::string, std::string>> found;  // host path, DOS name; name order
+  size_t found_next = 0;
 
   DosDrive* drive(char letter);
   const DosDrive* drive(char letter) const;
@@ -98,6 +103,9 @@ struct Dos::Impl {
 // false for characters DOS does not allow.
 bool dos_component(std::string_view in, std::string* out);
 DosName resolve_name(const Dos::Impl& d, std::string_view dospath);
+
+// Directory search, 1Ah/4Eh/4Fh (dos_find.cpp).
+void dos_find_service(Dos::Impl& d, Regs& r, void* dsdx);
 
 // Handle services (dos_files.cpp).
 void dos_file_service(Dos::Impl& d, Regs& r, void* dsdx, const void* esdi);

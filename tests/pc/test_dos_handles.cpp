@@ -188,6 +188,30 @@ TEST_F(Handles, FileInformationWord) {
   EXPECT_EQ(call(0x4401, nullptr, uint16_t(h), 0, 0x20).ax, 1);
 }
 
+TEST_F(Handles, FindFirstNext) {
+  write_file(a() / "inkdesk.zip", "PK12345");
+  write_file(a() / "READ.ME", "");
+  write_file(a() / "verylongname.zip", "");  // DOS cannot spell it: unseen
+  fs::create_directories(a() / "DISK");
+  uint8_t dta[43];
+  call(0x1A00, dta);
+  auto names = [&](const char* pattern, uint16_t attr) {
+    std::string out;
+    for (pc::Regs r = call(0x4E00, pattern, 0, attr); !r.cf; r = call(0x4F00))
+      out += std::string(reinterpret_cast<char*>(dta + 0x1E)) + " ";
+    return out;
+  };
+  EXPECT_EQ(names("A:\\*.ZIP", 0), "INKDESK.ZIP ");
+  EXPECT_EQ(dta[0x15], 0x20);
+  EXPECT_EQ(dta[0x1A], 7);  // size, low byte first
+  EXPECT_EQ(names("A:*.*", 0), "INKDESK.ZIP READ.ME ");
+  EXPECT_EQ(names("A:\\*.*", 0x10), "DISK INKDESK.ZIP READ.ME ");
+  EXPECT_EQ(names("A:\\IN?DESK.*", 0), "INKDESK.ZIP ");
+  EXPECT_EQ(call(0x4E00, "A:\\NONE.*").ax, 2);
+  EXPECT_EQ(call(0x4E00, "A:\\NODIR\\*.*").ax, 3);
+  EXPECT_EQ(call(0x4F00).ax, 0x12);
+}
+
 // A device that records what it was given.
 struct Log {
   int opens = 0, closes = 0;

@@ -90,19 +90,28 @@ class Remote final : public Printer {
   }
 
   // One request and its response; *result gets the response after its result byte. A send on a
-  // connection the daemon has dropped (it restarted) is tried once more on a new one; a daemon
-  // that does not answer is left alone for a while, so a polling caller never waits long.
+  // connection the daemon has dropped (it restarted) is tried once more on a new one. A daemon
+  // that connects but does not answer is left alone for a second, so a polling caller never
+  // waits long; one that is gone fails at once.
   bool call(const wire::Bytes& request, wire::Bytes* result) {
-    const auto now = std::chrono::steady_clock::now();
-    if (fd_ < 0 && now < quiet_until_) return false;
+    if (fd_ < 0 && std::chrono::steady_clock::now() < quiet_until_) return false;
     for (int attempt = 0; attempt < 2; ++attempt) {
-      if (fd_ < 0 && !reconnect()) return false;
+      if (fd_ < 0) {
+        fd_ = connect_unix(path_, kTimeoutMs, &error_);
+        if (fd_ < 0) return false;
+      }
       if (!wire::send_frame(fd_, request, kTimeoutMs)) {
         drop();
         continue;
       }
       wire::Bytes body;
-      if (wire::recv_frame(fd_, &body, kTimeoutMs) != wire::Recv::ok || body.empty()) break;
+      const wire::Recv r = wire::recv_frame(fd_, &body, kTimeoutMs);
+      if (r != wire::Recv::ok || body.empty()) {
+        error_ = "no answer from tessasim at " + path_;
+        if (r == wire::Recv::timeout)
+          quiet_until_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        break;
+      }
       if (body[0] != wire::kDone) {
         error_ = "tessasim refused the request: " + std::string(body.begin() + 1, body.end());
         return false;
@@ -110,16 +119,7 @@ class Remote final : public Printer {
       result->assign(body.begin() + 1, body.end());
       return true;
     }
-    error_ = "no answer from tessasim at " + path_;
     drop();
-    quiet_until_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    return false;
-  }
-
-  bool reconnect() {
-    fd_ = connect_unix(path_, kTimeoutMs, &error_);
-    if (fd_ >= 0) return true;
-    quiet_until_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     return false;
   }
 

@@ -53,16 +53,17 @@ void Server::run() {
   }
 }
 
-void Server::accept_client() {
+bool Server::accept_client() {
   int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-  if (fd < 0) return;
+  if (fd < 0) return false;
   unsigned uid = 0;
   if (!peer_uid(fd, &uid) || uid != peer_uid_ || static_cast<int>(clients_.size()) >= kMaxClients) {
     ++refused_peers_;
     close(fd);
-    return;
+    return true;
   }
   clients_.push_back(Client{fd, {}});
+  return true;
 }
 
 // Takes what has arrived and answers every whole request in it.
@@ -122,7 +123,9 @@ bool Server::serve(int timeout_ms) {
       close(c.fd);
   }
   clients_.swap(kept);
-  if (fds[1].revents & POLLIN) accept_client();
+  if (fds[1].revents & POLLIN)
+    for (int i = 0; i < kMaxClients; ++i)
+      if (!accept_client()) break;
   return true;
 }
 

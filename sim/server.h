@@ -37,7 +37,7 @@ class Server {
     std::vector<uint8_t> in;
   };
   Server(Printer& printer, std::string path, int listen_fd, int wake_read, int wake_write);
-  void accept_client();
+  bool accept_client();         // false when none was waiting
   bool read_client(Client& c);  // false: drop the connection
 
   Printer& printer_;

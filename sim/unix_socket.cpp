@@ -1,9 +1,9 @@
 #include "sim/unix_socket.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -102,7 +102,7 @@ int listen_unix(const std::string& path, std::string* error) {
     unlink(path.c_str());
   }
 
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) {
     *error = errno_text("cannot create a socket for", path);
     return -1;
@@ -112,7 +112,7 @@ int listen_unix(const std::string& path, std::string* error) {
     close(fd);
     return -1;
   }
-  if (chmod(path.c_str(), 0600) != 0 || listen(fd, 8) != 0) {
+  if (chmod(path.c_str(), 0600) != 0 || listen(fd, 32) != 0) {
     *error = errno_text("cannot listen on", path);
     close(fd);
     unlink(path.c_str());
@@ -124,23 +124,18 @@ int listen_unix(const std::string& path, std::string* error) {
 int connect_unix(const std::string& path, int timeout_ms, std::string* error) {
   sockaddr_un addr;
   if (!make_address(path, &addr, error)) return -1;
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) {
     *error = errno_text("cannot create a socket for", path);
     return -1;
   }
+  // A blocking connect waits for room in a busy daemon's backlog, up to the send time-out.
+  timeval tv{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
   if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    bool pending = errno == EINPROGRESS;
-    pollfd p{fd, POLLOUT, 0};
-    int soerr = 0;
-    socklen_t len = sizeof soerr;
-    if (!pending || poll(&p, 1, timeout_ms) <= 0 ||
-        getsockopt(fd, SOL_SOCKET, SO_ERROR, &soerr, &len) != 0 || soerr != 0) {
-      if (soerr) errno = soerr;
-      *error = errno_text("cannot connect to tessasim at", path);
-      close(fd);
-      return -1;
-    }
+    *error = errno_text("cannot connect to tessasim at", path);
+    close(fd);
+    return -1;
   }
   if (!peer_is_same_user(fd)) {
     *error = "the tessasim at " + path + " runs as another user";

@@ -80,7 +80,7 @@ class Remote final : public Printer {
     wire::Bytes r;
     if (!call({op, static_cast<uint8_t>(max >> 8), static_cast<uint8_t>(max)}, &r)) return 0;
     const size_t k = std::min(r.size(), max);
-    std::memcpy(buf, r.data(), k);
+    if (k) std::memcpy(buf, r.data(), k);
     return static_cast<int>(k);
   }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "sim/engine.h"
@@ -156,6 +157,33 @@ TEST(SimJobs, DataThatOnlyLooksLikeACommand) {
     e.forward(b.data(), b.size());
     EXPECT_EQ(e.received().size(), c.commands) << c.bytes;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Random bytes on both roads and random words never break the printer: it still answers.
+TEST(SimJobs, RandomInputLeavesAWorkingPrinter) {
+  std::mt19937 rng(2740);
+  sim::Engine e;
+  Bytes junk(200000);
+  for (uint8_t& b : junk) b = static_cast<uint8_t>(rng() % 4 ? rng() : 0xA5 ^ (rng() & 0xBE));
+  e.forward(junk.data(), junk.size() / 2);
+  e.channel_open();
+  e.channel_write(junk.data() + junk.size() / 2, junk.size() / 2);
+  e.channel_close();
+  for (int i = 0; i < 500; ++i) {
+    std::string w;
+    for (int k = rng() % 24; k > 0; --k) w += static_cast<char>(rng() % 96 + 32);
+    std::string reply;
+    e.control(w, &reply);
+  }
+  words(e, "reset\nreply normal");
+  if (e.hex_mode()) words(e, "power-cycle");
+  drain(e);
+  EXPECT_LE(e.received().size(), sim::Engine::kKeptCommands);
+  EXPECT_EQ(ask(e, kOptions).size(), 26u);
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The panel in a real SDL window under Xvfb, driven with real X input: keys and a click move the
+# current button, Alt-X ends the program with exit status 0. Exit 77 (skipped) without Xvfb.
+set -u
+stage="$1"
+for tool in xvfb-run xdotool import; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed (tools/deps installs it)"
+    exit 77
+  fi
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$stage/disk" "$work/disk"
+cat > "$work/inkpc.ini" <<INI
+[display]
+frontend = sdl
+[sdl]
+scale = 1
+[sound]
+speaker = no
+[drive.C]
+path = disk/C
+[trace]
+file = trace.txt
+INI
+export INKPC_CONFIG="$work/inkpc.ini" SDL_AUDIODRIVER=dummy
+exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$(dirname "$0")/session.sh" "$work"

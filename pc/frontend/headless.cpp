@@ -1,0 +1,177 @@
+// The headless front-end. Script commands run at idle points, when the program has polled for
+// input and found none, so the screen is settled whenever a snap is taken.
+#include "pc/frontend/headless.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "pc/clock.h"
+#include "pc/frontend/keynames.h"
+#include "pc/frontend/png.h"
+#include "pc/frontend/scanout.h"
+#include "pc/frontend/script.h"
+#include "pc/keyboard.h"
+#include "pc/lpt/lpt.h"
+#include "pc/machine.h"
+#include "pc/mouse.h"
+#include "pc/runtime.h"
+#include "pc/settings.h"
+#include "pc/trace.h"
+
+namespace pc {
+
+namespace {
+
+class Headless final : public Frontend {
+ public:
+  Headless(std::vector<ScriptCommand> commands, std::string name, std::string folder)
+      : commands_(std::move(commands)), name_(std::move(name)), folder_(std::move(folder)) {}
+
+  void pump(Machine& m) override { check_time(m); }
+
+  void idle(Machine& m, unsigned ms) override {
+    run(m);
+    check_time(m);
+    if (m.clock().mode() == Clock::Mode::real)
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+
+  void tone(unsigned, unsigned) override {}
+  void finish(Machine&, int) override {}
+
+ private:
+  // Runs commands until one gives the program input or a wait has not yet elapsed.
+  void run(Machine& m) {
+    while (next_ < commands_.size()) {
+      const ScriptCommand& c = commands_[next_];
+      switch (c.kind) {
+        case ScriptCommand::key:
+          if (!push(m, c.word)) return;
+          ++next_;
+          return;
+        case ScriptCommand::type:
+          if (!push(m, key_word_for_char(c.text[typed_]))) return;
+          if (++typed_ >= c.text.size()) typed_ = 0, ++next_;
+          return;
+        case ScriptCommand::mouse:
+          m.mouse().host_motion(c.x, c.y);
+          ++next_;
+          return;
+        case ScriptCommand::click:
+          m.mouse().host_motion(c.x, c.y);
+          m.mouse().host_button(c.button, true);
+          m.mouse().host_button(c.button, false);
+          ++next_;
+          return;
+        case ScriptCommand::down:
+        case ScriptCommand::up:
+          m.mouse().host_button(c.button, c.kind == ScriptCommand::down);
+          ++next_;
+          return;
+        case ScriptCommand::wait:
+          if (!waiting_) waiting_ = true, wait_end_ = m.clock().now_ms() + c.ms;
+          if (m.clock().now_ms() < wait_end_) return;
+          waiting_ = false;
+          ++next_;
+          break;
+        case ScriptCommand::snap:
+          snap(m, c);
+          ++next_;
+          break;
+        case ScriptCommand::sim: {
+          std::string reply;
+          if (!m.lpt().control(c.text, &reply)) report(m, c, "sim " + c.text + ": " + reply);
+          ++next_;
+          break;
+        }
+      }
+    }
+  }
+
+  // A full type-ahead buffer keeps the key for the next idle instead of dropping it.
+  static bool push(Machine& m, uint16_t word) {
+    if (m.keyboard().pending() >= Keyboard::kCapacity) return false;
+    return m.keyboard().push(word);
+  }
+
+  void snap(Machine& m, const ScriptCommand& c) {
+    scanout(m, frame_);
+    if (frame_.width == 0) {
+      report(m, c, "snap " + c.text + ": the display is in a text mode");
+      return;
+    }
+    std::string path = c.text.front() == '/' ? c.text : folder_ + "/" + c.text;
+    std::string error;
+    if (!write_png(path, frame_, &error)) {
+      report(m, c, "snap: " + error);
+      return;
+    }
+    m.trace().event("snap " + c.text);
+  }
+
+  void report(Machine& m, const ScriptCommand& c, const std::string& what) {
+    std::string text = name_ + ":" + std::to_string(c.line) + ": " + what + "\n";
+    m.runtime().write_stderr(text.data(), text.size());
+  }
+
+  void check_time(Machine& m) {
+    if (next_ < commands_.size()) return;
+    uint64_t now = m.clock().now_ms();
+    if (!used_up_) used_up_ = true, used_up_ms_ = now;
+    if (now - used_up_ms_ < kScriptGraceMs || ending_) return;
+    ending_ = true;
+    std::string text = name_ + ": the script is used up and the program has not ended within " +
+                       std::to_string(kScriptGraceMs / 1000) + " s\n";
+    m.runtime().write_stderr(text.data(), text.size());
+    m.runtime().exit(kScriptTimeoutStatus);
+  }
+
+  std::vector<ScriptCommand> commands_;
+  std::string name_;    // the script as the settings name it, for messages
+  std::string folder_;  // snaps are written relative to it
+  size_t next_ = 0;
+  size_t typed_ = 0;
+  bool waiting_ = false;
+  uint64_t wait_end_ = 0;
+  bool used_up_ = false, ending_ = false;
+  uint64_t used_up_ms_ = 0;
+  Frame frame_;
+};
+
+bool read_text(const std::string& path, std::string* text, std::string* error) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    *error = "cannot read the script " + path;
+    return false;
+  }
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (!ok) *error = "cannot read the script " + path;
+  return ok;
+}
+
+}  // namespace
+
+std::unique_ptr<Frontend> make_headless_frontend(Machine&, const Settings& s, std::string* error) {
+  std::string err;
+  std::vector<ScriptCommand> commands;
+  std::string path = s.path("input", "script");
+  std::string folder = ".";
+  if (!path.empty()) {
+    std::string text;
+    if (!read_text(path, &text, &err) || !parse_script(text, &commands, &err)) {
+      if (error) *error = err.rfind("line ", 0) == 0 ? path + ": " + err : err;
+      return nullptr;
+    }
+    size_t slash = path.rfind('/');
+    if (slash != std::string::npos) folder = slash == 0 ? "/" : path.substr(0, slash);
+  }
+  return std::make_unique<Headless>(std::move(commands), path.empty() ? "headless" : path, folder);
+}
+
+}  // namespace pc

@@ -1,0 +1,85 @@
+#include "pc/frontend/keynames.h"
+
+#include <cctype>
+#include <string>
+
+#include "pc/keytable.h"
+#include "pc/settings.h"
+
+namespace pc {
+
+namespace {
+struct Named {
+  const char* name;  // lower case
+  uint8_t scan;
+  bool shift, ctrl;
+};
+constexpr Named kNamed[] = {
+    {"enter", 0x1C, false, false},     {"esc", 0x01, false, false},
+    {"tab", 0x0F, false, false},       {"shift-tab", 0x0F, true, false},
+    {"up", 0x48, false, false},        {"down", 0x50, false, false},
+    {"left", 0x4B, false, false},      {"right", 0x4D, false, false},
+    {"home", 0x47, false, false},      {"end", 0x4F, false, false},
+    {"pgup", 0x49, false, false},      {"pgdn", 0x51, false, false},
+    {"ins", 0x52, false, false},       {"del", 0x53, false, false},
+    {"backspace", 0x0E, false, false}, {"ctrl-left", 0x4B, false, true},
+    {"ctrl-right", 0x4D, false, true}, {"shift-space", 0x39, true, false},
+    {"space", 0x39, false, false},
+};
+
+// The scan code of the key that types this character, and whether Shift is needed.
+bool find_char(char c, uint8_t* scan, bool* shift) {
+  for (int s = 1; s < 0x40; ++s) {
+    const KeyWords* k = key_by_scan(uint8_t(s));
+    if (!k) continue;
+    if ((k->normal & 0xFF) == uint8_t(c)) {
+      *scan = uint8_t(s), *shift = false;
+      return true;
+    }
+    if ((k->shift & 0xFF) == uint8_t(c)) {
+      *scan = uint8_t(s), *shift = true;
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+uint16_t key_word_for_char(char c) {
+  if (c == '\t') return key_word(0x0F, false, false, false);
+  if (c < 0x20 || c > 0x7E) return 0;
+  uint8_t scan;
+  bool shift;
+  if (!find_char(c, &scan, &shift)) return 0;
+  return key_word(scan, shift, false, false);
+}
+
+uint16_t key_word_by_name(std::string_view name) {
+  if (name.size() == 1) return key_word_for_char(name[0]);
+  std::string l = lower(name);
+  for (const Named& n : kNamed)
+    if (l == n.name) return key_word(n.scan, n.shift, n.ctrl, false);
+  if (l.size() >= 2 && l[0] == 'f') {
+    int f = 0;
+    for (size_t i = 1; i < l.size(); ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(l[i])) || f > 10) return 0;
+      f = f * 10 + (l[i] - '0');
+    }
+    if (f < 1 || f > 10 || l[1] == '0') return 0;
+    return key_word(uint8_t(0x3B + f - 1), false, false, false);
+  }
+  // Alt-<letter or digit>, Ctrl-<letter>.
+  bool alt = l.rfind("alt-", 0) == 0, ctrl = l.rfind("ctrl-", 0) == 0;
+  if (!alt && !ctrl) return 0;
+  std::string_view rest = std::string_view(l).substr(alt ? 4 : 5);
+  if (rest.size() != 1) return 0;
+  char c = rest[0];
+  bool letter = c >= 'a' && c <= 'z', digit = c >= '0' && c <= '9';
+  if (!letter && !(alt && digit)) return 0;
+  uint8_t scan;
+  bool shift;
+  if (!find_char(c, &scan, &shift)) return 0;
+  return key_word(scan, false, ctrl, alt);
+}
+
+}  // namespace pc

@@ -1,0 +1,113 @@
+#include "pc/run.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "pc/dos/dos.h"
+#include "pc/frontend/frontend.h"
+#include "pc/machine.h"
+#include "pc/runtime.h"
+#include "pc/settings.h"
+#include "pc/trace.h"
+
+namespace pc {
+
+namespace {
+
+constexpr int kSetupFailed = 2;
+
+std::string host_executable(const char* argv0) {
+  std::vector<char> buf(4096);
+  ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n > 0) return std::string(buf.data(), size_t(n));
+  return argv0 ? argv0 : "";
+}
+
+std::string folder_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool file_exists(const std::string& path) {
+  return access(path.c_str(), F_OK) == 0;
+}
+
+void complain(const std::string& program, const std::string& what) {
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), what.c_str());
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv, ProgramMain entry) {
+  std::string exe = host_executable(argc > 0 ? argv[0] : nullptr);
+  std::string program = name_of(exe);
+
+  Settings settings;
+  std::string error;
+  const char* named = std::getenv("INKPC_CONFIG");
+  std::string beside = folder_of(exe) + "/inkpc.ini";
+  bool loaded = true;
+  if (named && *named)
+    loaded = Settings::load(named, &settings, &error);
+  else if (file_exists(beside))
+    loaded = Settings::load(beside, &settings, &error);
+  if (!loaded || !settings.check(&error)) {
+    complain(program, error);
+    return kSetupFailed;
+  }
+
+  Machine m(settings);
+  CurrentMachine use(m);
+  std::string trace = settings.path("trace", "file");
+  if (!trace.empty() && !m.trace().open(trace)) {
+    complain(program, "cannot create the trace file " + trace);
+    return kSetupFailed;
+  }
+
+  std::unique_ptr<Frontend> fe =
+      make_frontend(settings.get("display", "frontend", "sdl"), m, settings, &error);
+  if (!fe) {
+    complain(program, error);
+    return kSetupFailed;
+  }
+  m.set_frontend(std::move(fe));
+
+  // The program sees its own DOS path; a program on no drive runs from the root of C:.
+  std::string dos_path = m.dos().dos_path_of(exe);
+  if (dos_path.empty()) {
+    m.dos().add_drive('C', folder_of(exe));
+    std::string upper = program;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    dos_path = "C:\\" + upper;
+  }
+  std::vector<std::string> args(argv, argv + argc);
+  if (args.empty()) args.emplace_back();
+  args[0] = dos_path;
+  std::vector<char*> av;
+  for (std::string& a : args) av.push_back(a.data());
+  av.push_back(nullptr);
+
+  try {
+    int status = entry(int(args.size()), av.data());
+    m.runtime().exit(status);  // a return from main ends the program the same way
+  } catch (const ProgramExit& e) {
+    return e.status;
+  } catch (const std::exception& e) {
+    complain(program, std::string("internal error: ") + e.what());
+    return 1;
+  }
+}
+
+}  // namespace pc

@@ -1,0 +1,312 @@
+// The headless front-end and run_program, driving a tiny program: it sets the graphics mode,
+// polls the keyboard, paints a block in colour 4 on "r" and ends on Esc.
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pc/clock.h"
+#include "pc/frontend/frontend.h"
+#include "pc/machine.h"
+#include "pc/run.h"
+#include "pc/runtime.h"
+#include "pc/services.h"
+#include "pc/trace.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Seen {
+  std::vector<uint16_t> keys;
+  std::vector<uint64_t> key_ms;
+  std::string argv0;
+  bool restored = false;
+  bool started = false;
+};
+Seen g_seen;
+
+void restore_text() {
+  g_seen.restored = true;
+  pc::Regs r;
+  r.ax = 0x0003;
+  pc::int10(r);
+}
+
+int tiny_program(int, char** argv) {
+  g_seen.started = true;
+  g_seen.argv0 = argv[0];
+  pc::atexit(restore_text);
+  pc::Regs r;
+  r.ax = 0x0012;
+  pc::int10(r);
+  for (;;) {
+    pc::Regs k;
+    k.ax = 0x0100;
+    pc::int16(k);
+    if (k.cf) continue;  // nothing waiting
+    k.ax = 0x0000;
+    pc::int16(k);
+    g_seen.keys.push_back(k.ax);
+    g_seen.key_ms.push_back(pc::current().clock().now_ms());
+    if (k.al() == 27) return 0;
+    if (k.al() == 'r')
+      for (int y = 10; y < 20; ++y) pc::vram_plane(2)[y * 80 + 2] = 0xFF;  // x 16-23 red
+  }
+}
+
+struct Png {
+  png_uint_32 width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  uint32_t at(int x, int y) const {
+    const uint8_t* p = &rgb[(size_t(y) * width + size_t(x)) * 3];
+    return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+  }
+};
+
+bool read_png(const fs::path& path, Png* out) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
+  img.format = PNG_FORMAT_RGB;
+  out->width = img.width;
+  out->height = img.height;
+  out->rgb.resize(PNG_IMAGE_SIZE(img));
+  return png_image_finish_read(&img, nullptr, out->rgb.data(), 0, nullptr) != 0;
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class Headless : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_seen = Seen();
+    dir_ = fs::temp_directory_path() /
+           ("inkpc_headless_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "scripts");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs tiny_program on a machine of its own with the headless front-end.
+  int run(const std::string& script, std::string* error = nullptr, const std::string& extra = "") {
+    std::ofstream(dir_ / "scripts/s.txt") << script;
+    pc::Settings s = pc::Settings::parse("[display]\nfrontend = headless\n[input]\nscript = " +
+                                         (dir_ / "scripts/s.txt").string() + "\n" + extra);
+    pc::Machine m(s);
+    pc::CurrentMachine use(m);
+    m.runtime().set_stderr_echo(false);
+    m.trace().keep_in_memory(true);
+    std::string err;
+    auto fe = pc::make_frontend("headless", m, s, &err);
+    if (error) *error = err;
+    if (!fe) return -1;
+    m.set_frontend(std::move(fe));
+    int status = -1;
+    try {
+      m.runtime().exit(tiny_program(0, nullptr_argv()));
+    } catch (const pc::ProgramExit& e) {
+      status = e.status;
+    }
+    trace_ = m.trace().kept();
+    stderr_ = m.runtime().stderr_text();
+    return status;
+  }
+  static char** nullptr_argv() {
+    static char name[] = "TINY";
+    static char* argv[] = {name, nullptr};
+    return argv;
+  }
+
+  fs::path dir_;
+  std::string trace_, stderr_;
+};
+
+TEST_F(Headless, KeysTypingAndSnapsReachTheProgram) {
+  ASSERT_EQ(run("snap before.png\n"
+                "key r\n"
+                "snap shots_after.png\n"
+                "type aB!\n"
+                "snap " +
+                (dir_ / "abs.png").string() +
+                "\n"
+                "key Esc\n"),
+            0)
+      << stderr_;
+  EXPECT_EQ(g_seen.keys, (std::vector<uint16_t>{0x1372, 0x1E61, 0x3042, 0x0221, 0x011B}));
+  EXPECT_TRUE(g_seen.restored);
+  EXPECT_EQ(stderr_, "");
+  Png before, after, abs;
+  ASSERT_TRUE(read_png(dir_ / "scripts/before.png", &before));
+  ASSERT_TRUE(read_png(dir_ / "scripts/shots_after.png", &after));
+  ASSERT_TRUE(read_png(dir_ / "abs.png", &abs));
+  EXPECT_EQ(after.width, 640u);
+  EXPECT_EQ(after.height, 480u);
+  EXPECT_EQ(before.at(16, 10), 0u);  // taken before the program acted on "r"
+  EXPECT_EQ(after.at(16, 10), 0xAA0000u);
+  EXPECT_EQ(after.at(23, 19), 0xAA0000u);
+  EXPECT_EQ(after.at(24, 19), 0u);
+  EXPECT_EQ(after.at(16, 20), 0u);
+  // One key an idle pass: each arrives one idle step after the one before.
+  for (size_t i = 1; i < g_seen.key_ms.size(); ++i)
+    EXPECT_EQ(g_seen.key_ms[i] - g_seen.key_ms[i - 1], pc::Machine::kIdleVirtualMs);
+  EXPECT_NE(trace_.find(" mode 12\n"), std::string::npos);
+  EXPECT_NE(trace_.find(" snap before.png\n"), std::string::npos);
+  EXPECT_NE(trace_.find(" snap shots_after.png\n"), std::string::npos);
+  EXPECT_NE(trace_.find(" exit 0\n"), std::string::npos);
+  EXPECT_LT(trace_.find("snap before.png"), trace_.find("snap shots_after.png"));
+}
+
+TEST_F(Headless, WaitLetsClockTimePass) {
+  ASSERT_EQ(run("wait 2500\nkey Esc\n"), 0);
+  ASSERT_EQ(g_seen.key_ms.size(), 1u);
+  EXPECT_GE(g_seen.key_ms[0], 2500u);
+  EXPECT_LE(g_seen.key_ms[0], 2500u + 2 * pc::Machine::kIdleVirtualMs);
+}
+
+TEST_F(Headless, ScriptUsedUpEndsTheRunWithStatus3) {
+  EXPECT_EQ(run("key r\nwait 100\n"), 3);
+  EXPECT_TRUE(g_seen.restored);  // through exit, so the handlers ran
+  EXPECT_NE(stderr_.find("the script is used up and the program has not ended within 60 s"),
+            std::string::npos)
+      << stderr_;
+  // The end comes 60 s after the script was used up, and the text mode came back first.
+  size_t mode3 = trace_.find(" mode 3\n"), exit3 = trace_.find(" exit 3\n");
+  ASSERT_NE(exit3, std::string::npos) << trace_;
+  EXPECT_LT(mode3, exit3);
+  uint64_t ms = std::stoull(trace_.substr(trace_.rfind('\n', exit3 - 1) + 1));
+  EXPECT_GE(ms, 60100u);
+  EXPECT_LT(ms, 60200u);
+}
+
+TEST_F(Headless, FailedSnapsAndSimCommandsAreReportedWithTheirLineAndTheRunGoesOn) {
+  ASSERT_EQ(run("# comment\n"
+                "sim no-such-word\n"
+                "snap missing-folder/x.png\n"
+                "key Esc\n",
+                nullptr, "[lpt1]\nendpoint = none\n"),
+            0);
+  std::string script = (dir_ / "scripts/s.txt").string();
+  EXPECT_NE(stderr_.find(script + ":2: sim no-such-word: "), std::string::npos) << stderr_;
+  EXPECT_NE(stderr_.find(script + ":3: snap: cannot write "), std::string::npos) << stderr_;
+  EXPECT_EQ(trace_.find(" snap "), std::string::npos);
+  EXPECT_EQ(g_seen.keys.size(), 1u);
+}
+
+TEST_F(Headless, AMalformedOrMissingScriptStopsTheFrontEnd) {
+  std::string error;
+  EXPECT_EQ(run("key Enter\nkey Foo\n", &error), -1);
+  EXPECT_EQ(error, (dir_ / "scripts/s.txt").string() + ": line 2: unknown key \"Foo\"");
+  pc::Settings s = pc::Settings::parse("[input]\nscript = /nonexistent/script.txt\n");
+  pc::Machine m(s);
+  EXPECT_EQ(pc::make_frontend("headless", m, s, &error), nullptr);
+  EXPECT_EQ(error, "cannot read the script /nonexistent/script.txt");
+  EXPECT_EQ(pc::make_frontend("vnc", m, s, &error), nullptr);
+  EXPECT_NE(error.find("unknown front-end \"vnc\" (known: "), std::string::npos);
+  bool headless = false;
+  for (const pc::FrontendInfo& f : pc::frontends()) headless |= std::string(f.name) == "headless";
+  EXPECT_TRUE(headless);
+}
+
+TEST_F(Headless, HerculesSnapsAre640By400) {
+  // The program sets mode 12h, which a Hercules card refuses; program the card directly.
+  std::ofstream(dir_ / "scripts/s.txt") << "snap h.png\n";
+  pc::Settings s = pc::Settings::parse(
+      "[display]\nfrontend = headless\n[video]\nadapter = "
+      "hercules\n[input]\nscript = " +
+      (dir_ / "scripts/s.txt").string() + "\n");
+  pc::Machine m(s);
+  pc::CurrentMachine use(m);
+  std::string err;
+  m.set_frontend(pc::make_frontend("headless", m, s, &err));
+  static const uint8_t crtc[14] = {0x31, 0x28, 0x29, 0x08, 0x68, 0x02, 0x64,
+                                   0x65, 0x02, 0x03, 0x02, 0x01, 0x00, 0x00};
+  pc::outportb(0x3BF, 3);
+  for (int i = 0; i < 14; ++i) pc::outportb(0x3B4, uint8_t(i)), pc::outportb(0x3B5, crtc[i]);
+  pc::outportb(0x3B8, 0x0A);
+  pc::vram_mono()[0] = 0x80;
+  m.idle();
+  Png h;
+  ASSERT_TRUE(read_png(dir_ / "scripts/h.png", &h));
+  EXPECT_EQ(h.width, 640u);
+  EXPECT_EQ(h.height, 400u);
+  EXPECT_EQ(h.at(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(h.at(1, 0), 0u);
+}
+
+// run_program: settings from INKPC_CONFIG, the trace file, argv[0] and the exit status.
+class RunProgram : public Headless {
+ protected:
+  int run_with(const std::string& ini) {
+    std::ofstream(dir_ / "inkpc.ini") << ini;
+    setenv("INKPC_CONFIG", (dir_ / "inkpc.ini").c_str(), 1);
+    char name[] = "tests_pc";
+    char* argv[] = {name, nullptr};
+    testing::internal::CaptureStderr();
+    int status = pc::run_program(1, argv, tiny_program);
+    stderr_ = testing::internal::GetCapturedStderr();
+    unsetenv("INKPC_CONFIG");
+    return status;
+  }
+};
+
+TEST_F(RunProgram, RunsTheProgramAndReturnsItsStatus) {
+  std::ofstream(dir_ / "scripts/s.txt") << "key Esc\n";
+  fs::path exe = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(run_with("[display]\nfrontend = headless\n[input]\nscript = scripts/s.txt\n"
+                     "[trace]\nfile = trace.txt\n[drive.C]\npath = " +
+                     exe.parent_path().string() + "\n"),
+            0)
+      << stderr_;
+  EXPECT_TRUE(g_seen.restored);
+  EXPECT_EQ(g_seen.argv0, "C:\\TESTS_PC");
+  std::string trace = slurp(dir_ / "trace.txt");
+  EXPECT_NE(trace.find(" exit 0\n"), std::string::npos) << trace;
+
+  std::ofstream(dir_ / "scripts/s.txt") << "";
+  EXPECT_EQ(run_with("[display]\nfrontend = headless\n[input]\nscript = scripts/s.txt\n"), 3);
+  EXPECT_NE(stderr_.find("within 60 s"), std::string::npos);
+}
+
+TEST_F(RunProgram, SetupFailuresEndWithStatus2BeforeTheProgramStarts) {
+  std::ofstream(dir_ / "scripts/s.txt") << "key Esc\nwiggle\n";
+  struct Case {
+    std::string ini;
+    const char* message;
+  } cases[] = {
+      {"[display]\nfrontend\n", "inkpc.ini: line 2: expected key = value"},
+      {"[video]\nadapter = cga\n", "[video] adapter = cga: expected one of"},
+      {"[display]\nfrontend = headless\n[input]\nscript = scripts/s.txt\n",
+       "s.txt: line 2: unknown command \"wiggle\""},
+      {"[display]\nfrontend = headless\n[trace]\nfile = no/such/dir/t.txt\n",
+       "cannot create the trace file"},
+  };
+  for (const Case& c : cases) {
+    g_seen = Seen();
+    EXPECT_EQ(run_with(c.ini), 2) << c.ini;
+    EXPECT_NE(stderr_.find(c.message), std::string::npos) << stderr_;
+    EXPECT_FALSE(g_seen.started);
+  }
+  setenv("INKPC_CONFIG", (dir_ / "missing.ini").c_str(), 1);
+  char name[] = "tests_pc";
+  char* argv[] = {name, nullptr};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(pc::run_program(1, argv, tiny_program), 2);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read"), std::string::npos);
+  unsetenv("INKPC_CONFIG");
+}
+
+}  // namespace

@@ -92,9 +92,17 @@ class Panel : public ::testing::Test {
     m().mouse().host_button(0, true);
     m().mouse().host_button(0, false);
   }
+  // A click in one pass; the pointer is then moved out of the way of the screen checks.
   bool click(int x, int y) {
     queue_click(x, y);
-    return panel::main_pass();
+    const bool going = panel::main_pass();
+    park_pointer();
+    return going;
+  }
+  void park_pointer() {
+    m().mouse().host_motion(620, 470);
+    m().interrupt_point();
+    tk::meq_clrallevn();
   }
 
   // Runs the whole program with these keys waiting; returns its exit status.

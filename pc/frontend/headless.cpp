@@ -32,9 +32,9 @@ class Headless final : public Frontend {
   void pump(Machine& m) override { check_time(m); }
 
   void idle(Machine& m, unsigned ms) override {
-    run(m);
+    bool input = run(m);
     check_time(m);
-    if (m.clock().mode() == Clock::Mode::real)
+    if (!input && m.clock().mode() == Clock::Mode::real)
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
 
@@ -42,37 +42,37 @@ class Headless final : public Frontend {
   void finish(Machine&, int) override {}
 
  private:
-  // Runs commands until one gives the program input or a wait has not yet elapsed.
-  void run(Machine& m) {
+  // Runs commands until one gives the program input (true) or a wait has not yet elapsed.
+  bool run(Machine& m) {
     while (next_ < commands_.size()) {
       const ScriptCommand& c = commands_[next_];
       switch (c.kind) {
         case ScriptCommand::key:
-          if (!push(m, c.word)) return;
+          if (!push(m, c.word)) return false;
           ++next_;
-          return;
+          return true;
         case ScriptCommand::type:
-          if (!push(m, key_word_for_char(c.text[typed_]))) return;
+          if (!push(m, key_word_for_char(c.text[typed_]))) return false;
           if (++typed_ >= c.text.size()) typed_ = 0, ++next_;
-          return;
+          return true;
         case ScriptCommand::mouse:
           m.mouse().host_motion(c.x, c.y);
           ++next_;
-          return;
+          return true;
         case ScriptCommand::click:
           m.mouse().host_motion(c.x, c.y);
           m.mouse().host_button(c.button, true);
           m.mouse().host_button(c.button, false);
           ++next_;
-          return;
+          return true;
         case ScriptCommand::down:
         case ScriptCommand::up:
           m.mouse().host_button(c.button, c.kind == ScriptCommand::down);
           ++next_;
-          return;
+          return true;
         case ScriptCommand::wait:
           if (!waiting_) waiting_ = true, wait_end_ = m.clock().now_ms() + c.ms;
-          if (m.clock().now_ms() < wait_end_) return;
+          if (m.clock().now_ms() < wait_end_) return false;
           waiting_ = false;
           ++next_;
           break;
@@ -88,6 +88,7 @@ class Headless final : public Frontend {
         }
       }
     }
+    return false;
   }
 
   // A full type-ahead buffer keeps the key for the next idle instead of dropping it.

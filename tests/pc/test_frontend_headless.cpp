@@ -14,6 +14,7 @@
 
 #include "pc/clock.h"
 #include "pc/frontend/frontend.h"
+#include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/run.h"
 #include "pc/runtime.h"
@@ -245,6 +246,27 @@ TEST_F(Headless, HerculesSnapsAre640By400) {
   EXPECT_EQ(h.height, 400u);
   EXPECT_EQ(h.at(0, 0), 0xFFFFFFu);
   EXPECT_EQ(h.at(1, 0), 0u);
+}
+
+TEST_F(Headless, AFullTypeAheadBufferHoldsTheScriptBackInsteadOfLosingKeys) {
+  std::ofstream(dir_ / "scripts/s.txt") << "type abcdefghijklmnopq\n";
+  pc::Settings s = pc::Settings::parse("[display]\nfrontend = headless\n[input]\nscript = " +
+                                       (dir_ / "scripts/s.txt").string() + "\n");
+  pc::Machine m(s);
+  pc::CurrentMachine use(m);
+  m.trace().keep_in_memory(true);
+  std::string err;
+  m.set_frontend(pc::make_frontend("headless", m, s, &err));
+  for (int i = 0; i < 20; ++i) m.idle();
+  EXPECT_EQ(m.keyboard().pending(), pc::Keyboard::kCapacity);
+  EXPECT_EQ(m.trace().kept(), "");  // no overflow beep
+  std::string got;
+  pc::Regs r;
+  while (m.keyboard().pending()) r.ax = 0, pc::int16(r), got += char(r.al());
+  EXPECT_EQ(got.size(), 15u);
+  m.idle(), m.idle();
+  while (m.keyboard().pending()) r.ax = 0, pc::int16(r), got += char(r.al());
+  EXPECT_EQ(got, "abcdefghijklmnopq");
 }
 
 // run_program: settings from INKPC_CONFIG, the trace file, argv[0] and the exit status.

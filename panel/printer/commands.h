@@ -1,0 +1,23 @@
+#pragma once
+// The printer's setting and maintenance commands, and the menu positions that choose them.
+#include <cstdint>
+
+namespace panel {
+
+constexpr int kCommandCount = 78;
+constexpr int kCommandMaxLength = 21;
+
+// Sends command no over the channel, or byte by byte through the BIOS printer service without
+// it: 0 sent, -1 the printer was not ready (or no such command) and nothing was sent.
+int setting(int no);
+// The command for value index `value` of row `item` of menu 0 (Printer Settings) or 1 (Print
+// Setup), with the second command a quality or transparency choice needs; the last result.
+int printCode(int menu, int item, int value);
+
+// The command number printCode uses for a menu position; -1 when the position has none.
+int command_number(int menu, int item, int value);
+// The bytes command no is sent as, with its variable bytes filled in from the current globals;
+// their count, 0 for a number without a command.
+int command_bytes(int no, uint8_t* out);
+
+}  // namespace panel

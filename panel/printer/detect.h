@@ -1,0 +1,49 @@
+#pragma once
+// Printer detection at start-up and its error dialog, and the detection steps shared with the
+// status poll and the port dialog: connection test, BIOS port status, device ID, port presence.
+#include <cstdint>
+
+namespace panel {
+
+extern const char Device_ID[30];  // the model string a known printer's device ID holds
+
+extern const char MSG_Loading[];
+extern const char MSG_Retry[], MSG_Ignore[], MSG_Cancel[];
+extern const char MSG_Ignore_Cap[], MSG_Cancel_Cap[];
+extern const char* const MSG_Init_Cause_Err[3];
+// Two lines for each detection error code.
+extern const char* const MSG_Init_Printer_Err[2];
+extern const char* const MSG_Init_Port_Err[2];
+extern const char* const MSG_Init_Driver_Err[2];
+extern const char* const MSG_Init_Comm_Err[2];
+extern const char* const MSG_Init_DeviceID_Err[2];
+extern const char* const MSG_Init_Offline_Err[2];
+
+// Detection error codes (0 none).
+constexpr int kInitPrinterErr = 1, kInitPortErr = 2, kInitDriverErr = 3, kInitCommErr = 4,
+              kInitDeviceIdErr = 5, kInitOfflineErr = 6;
+
+// port = "BIDI%d" of LPT.
+void set_port_name();
+// Loading screen, the seven detection steps, the error dialog; sets port, STATUS and, after an
+// ignored driver error, BIDI_DRV 0. Cancel in the dialog ends the program.
+void initialize();
+// The detection steps in order; the error code of the first that failed, 0 when all passed.
+int detect_printer();
+
+// 0 connected and ready, 1 not ready, 2 port error, 3 channel or driver error.
+int check_connect();
+// 1 the device ID holds the model string, 0 not, 99 busy; sets ID_KNOWN.
+int check_deviceID();
+// BIOS status of port LPT: 0 ready, 1 not ready, 2 out of paper, 6 offline.
+int check_port();
+int check_port_byte(uint8_t status);  // the mapping alone
+int port_installed(const uint16_t* word);
+
+// Whether a device ID of n bytes holds the model string once non-printable bytes are dropped.
+bool device_id_matches(const uint8_t* id, int n);
+
+// The error dialog: 1 Retry, 0 Ignore; Cancel and Esc end the program with status 0.
+int disp_printer_error(int code);
+
+}  // namespace panel

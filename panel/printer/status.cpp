@@ -1,0 +1,226 @@
+// The status poll: BIOS port status, the status packets the printer sends unasked, the detection
+// steps still missing, and the status box with the ink gauge.
+#include "panel/printer/status.h"
+
+#include "hbox/hbox.h"
+#include "panel/panel.h"
+#include "panel/printer/bidi.h"
+#include "panel/printer/detect.h"
+#include "panel/printer/ink.h"
+#include "panel/printer/options.h"
+#include "panel/printer/state.h"
+#include "pc/services.h"
+#include "toolkit/display/surface.h"
+#include "toolkit/display/text.h"
+
+namespace panel {
+
+const char* const MSG_Printer_Status[16] = {
+    " Printer is Ready   ", " Printer not Ready  ", "    Out of paper    ", "     Paper jam      ",
+    " No print cartridge ", "  Change cartridge  ", " Printer is Offline ", "   Address Error    ",
+    " Motorola Exception ", "   Never Error      ", "   Carrier Stall    ", "    NVRAM Error     ",
+    "  Print Incomplete  ", " S/W Detected Error ", " Communication Error", " Unknown Printer ID ",
+};
+const int Delay_time = 2;
+
+namespace {
+
+constexpr unsigned kExchangePauseMs = 15;
+constexpr unsigned kPacketPauseMs = 500;
+constexpr unsigned kStepPauseMs = 200;
+constexpr int16_t kDrainChunk = 200;
+constexpr int kMaxDrainReads = 64;  // a driver that never stops saying "data waiting"
+
+// The last 1 from check_status came from the channel's state, not from a packet: only that kind
+// is worth reading again.
+bool channel_not_ready = false;
+
+// An error flag with an error byte the printer documents nowhere (or none at all): the printer
+// is in some error state, and "not ready" is all the panel can honestly say.
+constexpr int kStatusUndefined = kStatusNotReady;
+
+int error_status(uint8_t e) {
+  if (e >= 1 && e <= 3) return kStatusChangeCartridge;
+  if (e == 4) return kStatusNoCartridge;
+  if (e == 0x41) return 7;
+  if (e >= 0x42 && e <= 0x4E) return 8;
+  if (e == 0x4F) return 9;
+  if (e == 0x51) return 10;
+  if (e == 0x53) return 11;
+  if (e == 0x59) return 12;
+  if (e >= 0x7F && e <= 0xDF) return kStatusSoftware;
+  return kStatusUndefined;
+}
+
+// Repeats a query until it gives `want` or the tries are used up; the last result.
+int repeat(int (*query)(), int tries, int want, unsigned pause_on_fail = 0) {
+  int r = 0;
+  for (int i = 0; i < tries; ++i) {
+    r = query();
+    if (r == want || r == kExchangeBusy) break;
+    if (pause_on_fail) pc::delay(pause_on_fail);
+  }
+  return r;
+}
+
+// The detection steps whose flag is still 0, while s is 0. False when one found the channel
+// busy: the poll then ends without touching the display.
+bool missing_steps(int* s) {
+  if (*s == 0 && SELECT_DSA == 0) {
+    int r = repeat(select_dsa, 50, 1);
+    if (r == kExchangeBusy) return false;
+    if (r == 0) *s = kStatusComm;
+    pc::delay(kStepPauseMs);
+  }
+  if (*s == 0 && ID_KNOWN == 0) {
+    int r = check_deviceID();
+    if (r == kExchangeBusy) return false;
+    if (r == 0) *s = kStatusUnknownId;
+    pc::delay(kStepPauseMs);
+  }
+  if (*s == 0 && OPT_KNOWN == 0) {
+    int r = repeat(check_options, 3, 1);
+    if (r == kExchangeBusy) return false;
+    if (r == 0) *s = kStatusComm;
+  }
+  if (*s == 0 && CARTDETECT == 0) {
+    int r = kHeadsNoReply;
+    for (int i = 0; i < 20; ++i) {
+      r = check_heads();
+      if (r < kHeadsNoReply || r == kExchangeBusy) break;
+      pc::delay(kPacketPauseMs);
+    }
+    if (r == kExchangeBusy) return false;
+    if (r == kHeadsNoReply) *s = kStatusComm;
+  }
+  if (*s == 0 && INKDETECT == 0) {
+    int r = repeat(check_inklevel, 3, 1);
+    if (r == kExchangeBusy) return false;
+    if (r == 0) *s = kStatusComm;
+  }
+  return true;
+}
+
+void gauge() {
+  const int level_m = INKLEVEL_M, level_c = INKLEVEL_C;
+  if (STATUS != 0) {
+    tk::hsolidbarpxy(26, 226, 171, 257, 7);
+  } else if (INKCOLOR == 1 && level_m >= 0 && level_m <= 7) {
+    tk::hsolidbarpxy(26, 226, 171, 257, 7);
+    tk::hsolidbarpxy(26, 227, 30 + 20 * level_m, 256, 8);
+  } else if (INKCOLOR == 2 && level_c >= 0 && level_c <= 7) {
+    tk::hsolidbarpxy(26, 226, 171, 257, 7);
+    const int end = 30 + 20 * level_c;
+    tk::hsolidbarpxy(26, 227, end, 236, 3);
+    tk::hsolidbarpxy(26, 237, end, 246, 5);
+    tk::hsolidbarpxy(26, 247, end, 256, 14);
+  }
+}
+
+}  // namespace
+
+int decode_status(const uint8_t* b, int n, PacketEffect* effect) {
+  if (effect) *effect = PacketEffect::none;
+  if (!b || n <= 0) return kStatusNothing;
+  int p = n - 1;
+  while (p >= 0 && b[p] != 0xA5) --p;
+  if (p < 0 || p + 8 > n || b[p + 4] != 0xFF) return kStatusNothing;
+  const uint8_t f5 = b[p + 5], f6 = b[p + 6], f7 = b[p + 7];
+  if (p + 8 == n && f5 == 1 && f6 == 0 && f7 == 0) {
+    if (effect) *effect = PacketEffect::restart;
+    return kStatusReady;
+  }
+  if (f5 == 0 && f6 == 0 && f7 == 0) {
+    if (effect) *effect = PacketEffect::ready;
+    return kStatusReady;
+  }
+  if (f6 & 0x02) return kStatusJam;
+  if (p + 8 >= n) return kStatusUndefined;  // the error byte never came
+  return error_status(b[p + 8]);
+}
+
+int check_status() {
+  channel_not_ready = false;
+  nError = kBidiTimeouts;
+  nHandle = _BiDiConnect(port, &nError);
+  nBytes = 0;
+  for (int i = 0; i < kMaxDrainReads && (nError == kBidiData4 || nError == kBidiData2); ++i)
+    nBytes = _BiDiRead(nHandle, buffer, kDrainChunk, &nError);
+  int result = kStatusNothing;
+  if (nError == kBidiBusy || (nBytes > 0 && nError != kBidiReady)) {
+    channel_not_ready = true;
+    result = kStatusNotReady;
+  } else if (nBytes > 0) {
+    PacketEffect effect = PacketEffect::none;
+    result = decode_status(buffer, nBytes, &effect);
+    if (effect == PacketEffect::restart) {
+      SELECT_DSA = ID_KNOWN = OPT_KNOWN = CARTDETECT = INKDETECT = 0;
+      pc::delay(kPacketPauseMs);
+    } else if (effect == PacketEffect::ready) {
+      DISP_FLAG = 1;
+      CARTDETECT = INKDETECT = 0;
+      pc::delay(kPacketPauseMs);
+    }
+  }
+  _BiDiRelease(nHandle, &nError);
+  pc::delay(kExchangePauseMs);
+  return result;
+}
+
+void check_printer() {
+  current_time = pc::time();
+  if (current_time - start_time < Delay_time) return;
+  start_time = current_time;
+  int s = 0;
+  if (BIDI_DRV == 1) {
+    s = check_port();
+    if (s == kStatusPaperOut) {
+      if (STATUS != kStatusPaperOut) {
+        STATUS = kStatusPaperOut;
+        display_status();
+      }
+      return;
+    }
+    if (s == kStatusReady && STATUS == kStatusPaperOut) {
+      STATUS = kStatusReady;
+      display_status();
+      return;
+    }
+    for (int i = 0; i < 3; ++i) {
+      s = check_status();
+      if (s != kStatusNotReady || !channel_not_ready) break;
+      pc::delay(kExchangePauseMs);
+    }
+    if (s == kStatusNothing) {
+      if (STATUS != kStatusComm) return;
+      s = 0;  // a communication error is tried again
+    }
+    if (!missing_steps(&s)) return;
+  } else {
+    s = check_port();
+  }
+  if (s != STATUS || DISP_FLAG == 1) {
+    STATUS = int16_t(s);
+    DISP_FLAG = 0;
+    display_status();
+  }
+}
+
+void display_status() {
+  if (STATUS >= 0 && STATUS < 16) {
+    const char* text = MSG_Printer_Status[STATUS];
+    tk::hsetoutputmode(&tk::_putfont16);
+    Outprintf(31, 121, text, 0);
+    tk::hsetoutputmode(&tk::_putORfont16);
+    Outprintf(30, 120, text, STATUS == 0 ? 15 : 5);
+    tk::hsetoutputmode(&tk::_putfont16);
+  }
+  gauge();
+  beep_ok();
+}
+
+void reset_status_poll() {
+  channel_not_ready = false;
+}
+
+}  // namespace panel

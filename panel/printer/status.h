@@ -1,0 +1,33 @@
+#pragma once
+// The status poll behind the status box and the ink gauge.
+#include <cstdint>
+
+namespace panel {
+
+extern const char* const MSG_Printer_Status[16];  // 20 characters each, by status code
+extern const int Delay_time;                      // seconds between two polls
+
+// Status codes.
+constexpr int kStatusReady = 0, kStatusNotReady = 1, kStatusPaperOut = 2, kStatusJam = 3,
+              kStatusNoCartridge = 4, kStatusChangeCartridge = 5, kStatusOffline = 6,
+              kStatusSoftware = 13, kStatusComm = 14, kStatusUnknownId = 15;
+constexpr int kStatusNothing = 99;  // check_status: nothing received, or no valid packet
+
+// One poll when Delay_time has passed since the last: port, status packets, the detection steps
+// still missing, and the display when something changed.
+void check_printer();
+// Reads what the printer sent on its own: a status code 0-13, 1 when the channel is not ready or
+// busy, 99 when nothing valid came.
+int check_status();
+// The status text and the ink gauge for the current globals, then the confirmation tone.
+void display_status();
+
+// What a status packet asks for besides its code.
+enum class PacketEffect { none, restart, ready };
+// Decodes the last status packet in data[0..n-1]: a status code, or 99 when there is none.
+int decode_status(const uint8_t* data, int n, PacketEffect* effect);
+
+// Puts the poll's own state back to its start (tests).
+void reset_status_poll();
+
+}  // namespace panel

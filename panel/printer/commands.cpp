@@ -38,9 +38,7 @@ constexpr Command symbols(uint16_t id) {
   return set2(0x00, 0x52, id);
 }
 
-// Variable bytes (factory region, lines, ink-saver cartridge, pattern) are written in before each
-// send and stay in the entry afterwards.
-Command table[kCommandCount] = {
+constexpr Command kInitial[kCommandCount] = {
     /* 0 */ {0x1B, 0x5B, 0x4B, 0x06, 0x00, 0xFF, 0xBA, 0x00, 0x00, 0x00, 0xB0},
     /* 1 */ {0x1B, 0x5B, 0x4B, 0x01, 0x00, 0x06},
     set1(0x05, 0x00, 0x00),
@@ -121,6 +119,19 @@ Command table[kCommandCount] = {
     paper(0x63),  // 77
 };
 
+// Variable bytes (factory region, lines, ink-saver cartridge, pattern) are written in before each
+// send and stay in the entry afterwards.
+Command table[kCommandCount] = {};
+bool table_ready = false;
+
+Command& entry(int no) {
+  if (!table_ready) {
+    for (int i = 0; i < kCommandCount; ++i) table[i] = kInitial[i];
+    table_ready = true;
+  }
+  return table[no];
+}
+
 // Menu positions to command numbers; 0 beyond an item's last value.
 const int16_t com_no[7][13] = {
     {0, 1},
@@ -157,12 +168,12 @@ int length_of(int no) {
       return 8;
     default:
       if (no >= 24 && no <= 31) return 21;
-      return table[no][2] + 3;
+      return entry(no)[2] + 3;
   }
 }
 
 void fill_variable_bytes(int no) {
-  Command& c = table[no];
+  Command& c = entry(no);
   if (no == 0) c[10] = FACTORY_DEFAULTS != 0 ? 0xA0 : 0xB0;
   if (no == 38) c[10] = uint8_t(LINES);
   if (no >= 18 && no <= 20) {
@@ -187,7 +198,7 @@ int command_bytes(int no, uint8_t* out) {
   if (no < 0 || no >= kCommandCount || empty_entry(no)) return 0;
   fill_variable_bytes(no);
   const int n = length_of(no);
-  std::memcpy(out, table[no].data(), size_t(n));
+  std::memcpy(out, entry(no).data(), size_t(n));
   return n;
 }
 
@@ -234,6 +245,10 @@ int printCode(int menu, int item, int value) {
   if (menu == 0 && no == 3 && TRANSPARENCY == 0) r = setting(23);
   if (menu == 1 && no == 22 && QUALITY == 1) r = setting(2);
   return r;
+}
+
+void reset_commands() {
+  table_ready = false;
 }
 
 }  // namespace panel

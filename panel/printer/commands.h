@@ -20,4 +20,7 @@ int command_number(int menu, int item, int value);
 // their count, 0 for a number without a command.
 int command_bytes(int no, uint8_t* out);
 
+// The table back to its start bytes (tests).
+void reset_commands();
+
 }  // namespace panel

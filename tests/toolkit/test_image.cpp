@@ -74,6 +74,26 @@ TEST(ImageRecord, RoundTripAtEveryBitOffsetKeepsNeighbours) {
   EXPECT_EQ(snapshot(), source);
 }
 
+TEST(ImageRecord, WideImagesAtEveryBitOffset) {
+  Screen s;
+  ASSERT_EQ(s.start(), 0);
+  paint_pattern();
+  auto source = snapshot();
+  std::vector<uint8_t> img(size_t(tk::himagesize(5, 0, 626, 2)));
+  ASSERT_EQ(tk::hgetimage(5, 0, 626, 2, img.data()), 0);  // 622 pixels, long rows
+  for (int x = 0; x < 18; ++x) {
+    SCOPED_TRACE(x);
+    tk::hsolidbarpxy(0, 100, 639, 104, 0);
+    ASSERT_EQ(tk::hputimage(x, 101, img.data()), 0);
+    for (int y = 100; y < 105; ++y)
+      for (int xx = 0; xx < 640; ++xx) {
+        bool inside = xx >= x && xx < x + 622 && y >= 101 && y < 104;
+        ASSERT_EQ(Screen::pixel(xx, y), inside ? source[(y - 101) * 640 + 5 + xx - x] : 0)
+            << xx << "," << y;
+      }
+  }
+}
+
 TEST(ImageRecord, RefusedPutsAndCorruptRecordsDrawNothing) {
   Screen s;
   ASSERT_EQ(s.start(), 0);

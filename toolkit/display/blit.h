@@ -128,24 +128,51 @@ void put_bits(const S& s, int x, int y, const uint8_t* bits, int n, int fore, in
   }
 }
 
+// The usual case: an unmagnified row width on a byte boundary, wholly on the screen, so each
+// glyph byte is one display byte per plane. Locals keep the compiler from reloading through the
+// byte stores, which may alias anything.
+template <int Bytes, bool Opaque, class S>
+void put_glyph_rows(const S& s, int x, int y, const uint8_t* g, int fore, int back, int ymag) {
+  for (int k = 0; k < S::kPlanes; ++k) {
+    const uint8_t f = S::fill(fore, k), bk = S::fill(back, k);
+    uint8_t* line = s.row(k, y) + (x >> 3);
+    int ly = 0;
+    for (int r = 0; r < 16; ++r) {
+      const uint8_t* row = g + r * Bytes;
+      for (int rep = 0; rep < ymag; ++rep, ++ly) {
+        uint8_t* __restrict p =
+            S::contiguous ? line + ly * S::kBytesPerLine : s.row(k, y + ly) + (x >> 3);
+        for (int i = 0; i < Bytes; ++i) {
+          uint8_t v = row[i];
+          p[i] = Opaque ? uint8_t((v & f) | (~v & bk)) : uint8_t((p[i] & ~v) | (v & f));
+        }
+      }
+    }
+  }
+}
+
+template <class S>
+void put_glyph_aligned(const S& s, int x, int y, const uint8_t* glyph, int bytes, int fore,
+                       int back, bool opaque, int ymag) {
+  uint8_t g[32];
+  std::memcpy(g, glyph, size_t(16 * bytes));
+  if (bytes == 1)
+    opaque ? put_glyph_rows<1, true>(s, x, y, g, fore, back, ymag)
+           : put_glyph_rows<1, false>(s, x, y, g, fore, back, ymag);
+  else
+    opaque ? put_glyph_rows<2, true>(s, x, y, g, fore, back, ymag)
+           : put_glyph_rows<2, false>(s, x, y, g, fore, back, ymag);
+}
+
 // A glyph of 16 rows, `bytes` (1 or 2) bytes a row, each pixel an xmag x ymag block.
 template <class S>
 void put_glyph(const S& s, int x, int y, const uint8_t* glyph, int bytes, int fore, int back,
                bool opaque, int xmag, int ymag) {
   if (xmag < 1) xmag = 1;
   if (ymag < 1) ymag = 1;
-  if (xmag == 1 && ymag == 1 && bytes == 1 && mod8(x) == 0 && x >= 0 && y >= 0 &&
-      x + 8 <= s.width && y + 16 <= s.height) {
-    // The usual case: each row is one display byte per plane.
-    int b = x >> 3;
-    for (int k = 0; k < S::kPlanes; ++k) {
-      uint8_t f = S::fill(fore, k), bk = S::fill(back, k);
-      for (int r = 0; r < 16; ++r) {
-        uint8_t* p = s.row(k, y + r) + b;
-        uint8_t g = glyph[r];
-        *p = opaque ? uint8_t((g & f) | (~g & bk)) : uint8_t((*p & ~g) | (g & f));
-      }
-    }
+  if (xmag == 1 && mod8(x) == 0 && x >= 0 && y >= 0 && x + 8 * bytes <= s.width &&
+      (long long)y + 16LL * ymag <= s.height) {
+    put_glyph_aligned(s, x, y, glyph, bytes, fore, back, opaque, ymag);
     return;
   }
   // Expanded rows; wider than the screen is never visible, so the expansion is capped there.
@@ -206,6 +233,45 @@ void get_image(const S& s, int x, int y, int w, int h, uint8_t* data) {
   }
 }
 
+// out[i] = in[i] << r | in[i + 1] >> (8 - r) for i < n, reading in[0 .. n]; 1 <= r <= 7.
+// Sixteen bytes a step in 16-bit lanes; the byte masks drop what a lane shift carries across
+// the byte boundary.
+inline void shift_bytes(uint8_t* __restrict out, const uint8_t* __restrict in, int n, int r) {
+  using v8 = uint16_t __attribute__((vector_size(16)));
+  const uint16_t lo = uint16_t((0xFF << r) & 0xFF), hi = uint16_t(0xFF >> (8 - r));
+  const v8 ml = v8{} + uint16_t(lo | lo << 8), mr = v8{} + uint16_t(hi | hi << 8);
+  auto step = [&](int i) {
+    v8 a, b;
+    std::memcpy(&a, in + i, 16);
+    std::memcpy(&b, in + i + 1, 16);
+    v8 o = ((a << r) & ml) | ((b >> (8 - r)) & mr);
+    std::memcpy(out + i, &o, 16);
+  };
+  if (n < 16) {
+    for (int i = 0; i < n; ++i) out[i] = uint8_t((in[i] << r) | (in[i + 1] >> (8 - r)));
+    return;
+  }
+  int i = 0;
+  for (; i + 16 <= n; i += 16) step(i);
+  if (i < n) step(n - 16);  // the tail, overlapping the last step with the same values
+}
+
+// Copies n bytes between distinct lines in 16-byte moves kept inline: a span is at most a line
+// (80 bytes), too short for a library call to pay. The empty asm keeps the compiler from turning
+// the loop back into one.
+inline void copy_span(uint8_t* __restrict to, const uint8_t* __restrict from, int n) {
+  if (n < 16) {
+    for (int i = 0; i < n; ++i) to[i] = from[i];
+    return;
+  }
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    std::memcpy(to + i, from + i, 16);
+    __asm__("" : : "r"(to + i) : "memory");
+  }
+  if (i < n) std::memcpy(to + n - 16, from + n - 16, 16);  // the tail, overlapping the last move
+}
+
 // One row of an image: the stored row `src` (bs bytes, first pixel at bit ss) goes to display
 // line `dst`, pixels x .. x + w - 1 of which the visible ones are cx .. cx + cw - 1.
 inline void put_image_row(uint8_t* dst, int x, int cx, int cw, const uint8_t* src, int bs, int ss) {
@@ -231,9 +297,7 @@ inline void put_image_row(uint8_t* dst, int x, int cx, int cw, const uint8_t* sr
   put_masked(dst + b0, bits8(src, bs, 8 * b0 + shift), lm);
   // Middle bytes: both source bytes exist, so no bounds tests in the loop.
   int r = mod8(shift), base = floor_div8(8 * (b0 + 1) + shift);
-  const uint8_t* p = src + base;
-  int count = b1 - b0 - 1;
-  for (int i = 0; i < count; ++i) dst[b0 + 1 + i] = uint8_t((p[i] << r) | (p[i + 1] >> (8 - r)));
+  shift_bytes(dst + b0 + 1, src + base, b1 - b0 - 1, r);
   put_masked(dst + b1, bits8(src, bs, 8 * b1 + shift), rm);
 }
 
@@ -259,24 +323,13 @@ void put_image(const S& s, int x, int y, int w, int h, const uint8_t* data) {
   }
 }
 
-// Moves one line's pixels cx .. cx + cw - 1 from display line `from` to line `to`.
-inline void copy_line_span(uint8_t* to, const uint8_t* from, int cx, int cw) {
-  int b0 = floor_div8(cx), b1 = floor_div8(cx + cw - 1);
-  uint8_t lm = left_mask(cx), rm = right_mask(cx + cw - 1);
-  if (b0 == b1) {
-    put_masked(to + b0, from[b0], uint8_t(lm & rm));
-    return;
-  }
-  put_masked(to + b0, from[b0], lm);
-  if (b1 - b0 > 1) std::memcpy(to + b0 + 1, from + b0 + 1, size_t(b1 - b0 - 1));
-  put_masked(to + b1, from[b1], rm);
-}
-
 // Rows y + n .. y + h - 1 move up by n (up) or rows y .. y + h - 1 - n move down by n.
 template <class S>
 void scroll(const S& s, int x, int y, int w, int h, int n, bool up) {
   if (!clip(s.width, s.height, x, y, w, h) || n <= 0 || n >= h) return;
   bool whole = S::contiguous && x == 0 && w == 8 * S::kBytesPerLine;
+  int b0 = floor_div8(x), b1 = floor_div8(x + w - 1);
+  uint8_t lm = left_mask(x), rm = right_mask(x + w - 1);
   for (int k = 0; k < S::kPlanes; ++k) {
     if (whole) {
       uint8_t* top = s.row(k, y);
@@ -288,11 +341,18 @@ void scroll(const S& s, int x, int y, int w, int h, int n, bool up) {
       continue;
     }
     // Different lines never overlap within a span, so each line is a plain copy.
-    if (up)
-      for (int j = 0; j < h - n; ++j) copy_line_span(s.row(k, y + j), s.row(k, y + j + n), x, w);
-    else
-      for (int j = h - n - 1; j >= 0; --j)
-        copy_line_span(s.row(k, y + j + n), s.row(k, y + j), x, w);
+    for (int i = 0; i < h - n; ++i) {
+      int j = up ? i : h - n - 1 - i;
+      uint8_t* to = s.row(k, up ? y + j : y + j + n);
+      const uint8_t* from = s.row(k, up ? y + j + n : y + j);
+      if (b0 == b1) {
+        put_masked(to + b0, from[b0], uint8_t(lm & rm));
+        continue;
+      }
+      put_masked(to + b0, from[b0], lm);
+      copy_span(to + b0 + 1, from + b0 + 1, b1 - b0 - 1);
+      put_masked(to + b1, from[b1], rm);
+    }
   }
 }
 

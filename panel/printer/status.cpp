@@ -154,6 +154,8 @@ int check_status() {
     PacketEffect effect = PacketEffect::none;
     result = decode_status(buffer, nBytes, &effect);
     if (effect == PacketEffect::restart) {
+      // The cartridge may have changed while the printer was off: the gauge is drawn anew.
+      DISP_FLAG = 1;
       SELECT_DSA = ID_KNOWN = OPT_KNOWN = CARTDETECT = INKDETECT = 0;
       pc::delay(kPacketPauseMs);
     } else if (effect == PacketEffect::ready) {

@@ -24,9 +24,13 @@ const char* cartridge_name(Cartridge c) {
 }
 
 void line(std::string& out, const char* fmt, auto... args) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, fmt, args...);
-  out += buf;
+  if constexpr (sizeof...(args) == 0) {
+    out += fmt;
+  } else {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, fmt, args...);
+    out += buf;
+  }
   out += '\n';
 }
 

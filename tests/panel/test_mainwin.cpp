@@ -152,7 +152,7 @@ TEST_F(MainWindow, FirstButtonIsCurrentAndTheOthersIdle) {
 TEST_F(MainWindow, SettingsColumnListsTheFirstMenuAndTheHelpBoxItsHelp) {
   const char* rows[] = {" Default Setting    ", " Print Quality      ", " Bidirectional print",
                         " Paper Size         ", " Set Top Margin     ", " Ink Saver          ",
-                        " Print Self-Test    ", spaces(20).c_str()};
+                        " Print Self-Test    "};
   for (int i = 0; i < 7; ++i) EXPECT_TRUE(text_at(444, 103 + 22 * i, rows[i], 8, 7)) << i;
   EXPECT_TRUE(text_at(70, 340, "Select this option to change printer settings.", 1, 3));
   EXPECT_TRUE(text_at(70, 356, spaces(56), 1, 3));

@@ -1,7 +1,7 @@
 #include "tests/e2e/e2e_support.h"
 
-#include <png.h>
 #include <fcntl.h>
+#include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,10 +49,11 @@ Disk::~Disk() {
 Run Disk::run_panel(const std::string& script, const std::string& extra_ini) const {
   fs::path ini = root_ / "inkpc.ini";
   write_file(root_ / "script.txt", script);
-  write_file(ini, "[display]\nfrontend = headless\n[input]\nscript = script.txt\n"
-                  "[trace]\nfile = trace.txt\n[drive.C]\npath = disk/C\n"
-                  "[sim]\noutput = printer-output\n" +
-                      extra_ini);
+  write_file(ini,
+             "[display]\nfrontend = headless\n[input]\nscript = script.txt\n"
+             "[trace]\nfile = trace.txt\n[drive.C]\npath = disk/C\n"
+             "[sim]\noutput = printer-output\n" +
+                 extra_ini);
   fs::path err = root_ / "stderr.txt";
   std::string exe = (panel_dir() / "inkdesk").string();
   std::string env_cfg = "INKPC_CONFIG=" + ini.string();

@@ -1,7 +1,7 @@
 #pragma once
 // Runs the real programs headless on a copy of the staged hard disk and collects what they leave.
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 

@@ -7,7 +7,9 @@ namespace {
 
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
 
-bool sunken(const e2e::Image& img, int top) { return img.at(243, top + 5) == kBlack; }
+bool sunken(const e2e::Image& img, int top) {
+  return img.at(243, top + 5) == kBlack;
+}
 
 TEST(PanelMouse, ClickMakesAButtonCurrentWithoutOpeningItsMenu) {
   e2e::Disk disk;

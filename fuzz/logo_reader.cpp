@@ -1,0 +1,104 @@
+// Fuzz target: any bytes as orvlogo.bmp. Drawing must stay inside the rectangle the two header
+// bytes give (width rounded up to even, at most 256 x 255 pixels above end_y) and never touch
+// memory outside the picture.
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "panel/logo.h"
+#include "panel/panel.h"
+#include "pc/machine.h"
+#include "pc/runtime.h"
+#include "pc/services.h"
+#include "toolkit/display/driver.h"
+#include "toolkit/display/surface.h"
+#include "toolkit/display/text.h"
+
+namespace fuzz_logo {
+
+namespace {
+
+struct Folder {
+  std::filesystem::path root;
+  ~Folder() {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+};
+
+const std::filesystem::path& drive() {
+  static const Folder folder{[] {
+    char name[] = "/tmp/inkdesk_fuzzlogo_XXXXXX";
+    std::filesystem::path p = ::mkdtemp(name);
+    std::filesystem::create_directories(p / "QX2740");
+    return p;
+  }()};
+  return folder.root;
+}
+
+// Planes hold pixel (x, y) at byte y * 80 + x / 8, bit 7 - x % 8. Only changed bytes are
+// looked at pixel by pixel.
+bool outside_unchanged(const std::vector<uint8_t>& before, int x0, int y0, int x1, int y1) {
+  for (int k = 0; k < 4; ++k) {
+    const uint8_t* now = pc::vram_plane(k);
+    const uint8_t* old = before.data() + size_t(k) * pc::kPlaneBytes;
+    for (size_t i = 0; i < 480 * 80; ++i) {
+      uint8_t diff = uint8_t(now[i] ^ old[i]);
+      if (!diff) continue;
+      int y = int(i / 80), xb = int(i % 80) * 8;
+      for (int b = 0; b < 8; ++b) {
+        int x = xb + b;
+        bool inside = x >= x0 && x <= x1 && y >= y0 && y <= y1;
+        if ((diff & (0x80 >> b)) && !inside) return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool one(const uint8_t* data, size_t size) {
+  const std::filesystem::path file = drive() / "QX2740" / "ORVLOGO.BMP";
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  pc::Settings s =
+      pc::Settings::parse("[clock]\nmode = virtual\n[drive.C]\npath = " + drive().string() + "\n");
+  pc::Machine m(s);
+  pc::CurrentMachine use(m);
+  m.runtime().set_stderr_echo(false);
+  tk::reset_display();
+  tk::linkhan(tk::_stdhan_HGCEGA_all_link);
+  tk::inithan(tk::initstdhan, 0, nullptr, tk::_ENGMD1_font);
+  tk::selecthan(tk::_all_select, tk::_autoselect(tk::_hanmode));
+  std::strcpy(panel::src_directory, "C:\\QX2740");
+
+  int width = size > 18 ? data[18] : 0, height = size > 22 ? data[22] : 0;
+  // Two places: the panel's own, and one where the picture runs off the right and top edges.
+  static const int kPlaces[2][2] = {{22, 328}, {600, 40}};
+  bool ok = true;
+  for (const auto& p : kPlaces) {
+    std::vector<uint8_t> before(4 * pc::kPlaneBytes);
+    for (int k = 0; k < 4; ++k)
+      std::memcpy(before.data() + size_t(k) * pc::kPlaneBytes, pc::vram_plane(k), pc::kPlaneBytes);
+    panel::disp_logo(p[0], p[1], "orvlogo.bmp");
+    int x1 = p[0] + ((width + 1) / 2) * 2 - 1, y0 = p[1] - height + 1;
+    ok = ok && outside_unchanged(before, p[0], y0, x1, p[1]);
+  }
+  panel::src_directory[0] = '\0';
+  tk::reset_display();
+  return ok;
+}
+
+}  // namespace fuzz_logo
+
+#ifndef INK_FUZZ_REPLAY
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!fuzz_logo::one(data, size)) __builtin_trap();
+  return 0;
+}
+#endif

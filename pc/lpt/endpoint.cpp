@@ -60,14 +60,14 @@ class FileEndpoint final : public Endpoint {
 
 }  // namespace
 
-std::unique_ptr<Endpoint> make_endpoint(const std::string& spec, const std::string& sim_output_dir,
+std::unique_ptr<Endpoint> make_endpoint(const std::string& desc, const std::string& sim_output_dir,
                                         std::string* error) {
   std::string err;
   std::unique_ptr<Endpoint> ep;
-  auto arg = [&](std::string_view prefix) { return spec.substr(prefix.size()); };
-  if (spec == "none") {
+  auto arg = [&](std::string_view prefix) { return desc.substr(prefix.size()); };
+  if (desc == "none") {
     // No port at all.
-  } else if (spec == "sim") {
+  } else if (desc == "sim") {
     sim::EngineOptions o;
     o.output_dir = sim_output_dir;
     auto p = sim::make_engine(o);
@@ -75,7 +75,7 @@ std::unique_ptr<Endpoint> make_endpoint(const std::string& spec, const std::stri
       ep = std::make_unique<SimEndpoint>(std::move(p));
     else
       err = "the simulated printer could not start";
-  } else if (spec.starts_with("sim:")) {
+  } else if (desc.starts_with("sim:")) {
     if (arg("sim:").empty()) {
       err = "sim: needs a socket path";
     } else {
@@ -85,12 +85,12 @@ std::unique_ptr<Endpoint> make_endpoint(const std::string& spec, const std::stri
       else if (err.empty())
         err = "cannot reach " + arg("sim:");
     }
-  } else if (spec.starts_with("usblp:")) {
+  } else if (desc.starts_with("usblp:")) {
     if (arg("usblp:").empty())
       err = "usblp: needs a device path";
     else
       ep = make_usblp_endpoint(arg("usblp:"));
-  } else if (spec.starts_with("file:")) {
+  } else if (desc.starts_with("file:")) {
     std::string path = arg("file:");
     std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "ab");
     if (f)
@@ -99,7 +99,7 @@ std::unique_ptr<Endpoint> make_endpoint(const std::string& spec, const std::stri
       err = path.empty() ? "file: needs a path" : "cannot open " + path + " for appending";
   } else {
     err =
-        "unknown endpoint \"" + spec + "\" (sim, sim:<socket>, usblp:<device>, file:<path>, none)";
+        "unknown endpoint \"" + desc + "\" (sim, sim:<socket>, usblp:<device>, file:<path>, none)";
   }
   if (error) *error = err;
   return ep;

@@ -39,12 +39,12 @@ struct Lpt::Impl {
 
 namespace {
 
-std::string with_base(const Settings& s, const std::string& spec) {
-  size_t colon = spec.find(':');
-  if (colon == std::string::npos || colon + 1 >= spec.size()) return spec;
-  std::string path = spec.substr(colon + 1);
-  if (path.front() == '/' || s.base_dir().empty()) return spec;
-  return spec.substr(0, colon + 1) + s.base_dir() + "/" + path;
+std::string with_base(const Settings& s, const std::string& desc) {
+  size_t colon = desc.find(':');
+  if (colon == std::string::npos || colon + 1 >= desc.size()) return desc;
+  std::string path = desc.substr(colon + 1);
+  if (path.front() == '/' || s.base_dir().empty()) return desc;
+  return desc.substr(0, colon + 1) + s.base_dir() + "/" + path;
 }
 
 }  // namespace
@@ -53,15 +53,15 @@ Lpt::Lpt(Machine& m, const Settings& s) : impl_(std::make_unique<Impl>(m)) {
   std::string output = s.path("sim", "output");
   for (int i = 0; i < 3; ++i) {
     std::string section = "lpt" + std::to_string(i + 1);
-    std::string spec = s.get(section, "endpoint", i == 0 ? "sim" : "none");
+    std::string desc = s.get(section, "endpoint", i == 0 ? "sim" : "none");
     std::string err;
-    auto ep = make_endpoint(with_base(s, spec), output, &err);
+    auto ep = make_endpoint(with_base(s, desc), output, &err);
     if (!err.empty()) {
-      impl_->error("[" + section + "] endpoint = " + spec + ": " + err + "; the port is left out");
+      impl_->error("[" + section + "] endpoint = " + desc + ": " + err + "; the port is left out");
       continue;
     }
     // Only the in-process engine takes its starting state from the settings; a daemon has its own.
-    if (ep && spec == "sim") {
+    if (ep && desc == "sim") {
       for (const auto& [key, value] : s.section("sim")) {
         if (key == "output") continue;
         std::string words = key + " " + value, reply;

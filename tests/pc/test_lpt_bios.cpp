@@ -170,11 +170,11 @@ TEST(LptBios, FileEndpointAppendsForwardBytesRelativeToTheSettings) {
 }
 
 TEST(LptBios, MakeEndpointRefusesMalformedSpecs) {
-  for (const char* spec : {"", "lpt", "sim:", "sim:/nonexistent/tessasim.sock",
+  for (const char* desc : {"", "lpt", "sim:", "sim:/nonexistent/tessasim.sock",
                            "usblp:", "file:", "file:/nonexistent/dir/x.prn"}) {
     std::string err;
-    EXPECT_EQ(pc::make_endpoint(spec, "", &err), nullptr) << spec;
-    EXPECT_FALSE(err.empty()) << spec;
+    EXPECT_EQ(pc::make_endpoint(desc, "", &err), nullptr) << desc;
+    EXPECT_FALSE(err.empty()) << desc;
   }
   std::string err = "stale";
   EXPECT_EQ(pc::make_endpoint("none", "", &err), nullptr);

@@ -7,7 +7,9 @@
 #include "panel/messages.h"
 #include "panel/mouse_main.h"
 #include "panel/panel.h"
+#include "panel/printer/detect.h"
 #include "panel/printer/state.h"
+#include "panel/printer/status.h"
 #include "panel/regions.h"
 #include "pc/services.h"
 #include "toolkit/display/surface.h"
@@ -181,15 +183,18 @@ void start_up(int argc, char** argv) {
   set_src_directory(argc > 0 && argv ? argv[0] : nullptr);
 
   // Configuration file: get_config();
-  // Printer detection and its dialogs: initialize();
+  // Printer detection and its dialogs.
+  initialize();
   mainwin();
   Online(num);
-  // Status box: display_status();
+  // Status box.
+  display_status();
   key = 0;
 }
 
 bool main_pass() {
-  // Status poll: check_printer();
+  // Status poll.
+  check_printer();
   key = tk::getkey();
   int first_sub_menu = 0;
   hot_letter();

@@ -71,7 +71,7 @@ TEST_F(MainWindow, BoxesHaveTheirEdgesAndColours) {
                 {100, 150, 7},
                 {25, 206, 0},
                 {200, 276, 15},
-                {100, 240, 7},
+                {185, 240, 7},
                 // port button: raised, sunken inside
                 {525, 300, 15},
                 {614, 300, 0},
@@ -101,7 +101,7 @@ TEST_F(MainWindow, GaugeFrameHasABlackLeftEdgeAndEightRisingTicks) {
                 {172, 257, 8},
                 {172, 258, 8},
                 {100, 258, 8},
-                {100, 240, 7},
+                {100, 240, 5},  // the status display's bars: a full colour cartridge
                 {173, 240, 7}});
   for (int i = 0; i < 8; ++i) {
     const int x = 30 + 20 * i;

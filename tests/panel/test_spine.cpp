@@ -187,6 +187,7 @@ TEST_F(Panel, ProgramDirectoryComesFromArgvZero) {
        {Case{"C:\\QX2740\\INKDESK.EXE", "C:\\QX2740"}, Case{"C:\\INKDESK.EXE", "C:"},
         Case{"INKDESK.EXE", "."}, Case{"C:INKDESK.EXE", "C:."}, Case{deep.c_str(), nullptr}}) {
     golden::Screen fresh;
+    stage_driver(fresh);
     set_argv0(c.argv0);
     panel::reset_spine_for_tests();
     start();

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "panel/panel.h"
 #include "panel/printer/state.h"
 #include "pc/keyboard.h"
+#include "pc/lpt/bidi.h"
 #include "pc/mouse.h"
 #include "pc/runtime.h"
 #include "pc/services.h"
@@ -50,6 +52,15 @@ inline ::testing::AssertionResult label_at(int x, int y, const char* label, int 
   return ::testing::AssertionSuccess();
 }
 
+// The channel driver as the installer leaves it, loaded into the running machine, so that the
+// start-up detection finds the simulated printer on LPT1.
+inline void stage_driver(golden::Screen& s) {
+  std::filesystem::create_directories(s.dir() + "/QX2740");
+  std::ofstream(s.dir() + "/CONFIG.SYS", std::ios::binary) << "DEVICE=C:\\QX2740\\PORTLINK.SYS\r\n";
+  std::ofstream(s.dir() + "/QX2740/PORTLINK.SYS", std::ios::binary) << "driver";
+  pc::install_portlink(s.machine());
+}
+
 // A machine ready for the panel; start() runs its start-up, run_main() the whole program.
 class Panel : public ::testing::Test {
  protected:
@@ -62,6 +73,7 @@ class Panel : public ::testing::Test {
                                folder + "/ORVLOGO.BMP",
                                std::filesystem::copy_options::overwrite_existing);
     set_argv0("C:\\QX2740\\INKDESK.EXE");
+    stage_driver(screen_);
   }
   void TearDown() override { panel::reset_spine_for_tests(); }
 

@@ -119,19 +119,25 @@ void Engine::on_setting(std::span<const uint8_t> p, std::string* what) {
 }
 
 void Engine::on_query(std::span<const uint8_t> p, std::string* what) {
+  Bytes answer;
+  const char* name = nullptr;
   if (equals(p, {0x50, 0x03, 0x03, 0x01, 0x0F, 0x0F})) {
-    *what = "query status-reports";
-    reply(selection_reply());
+    name = "status-reports";
+    answer = selection_reply();
   } else if (equals(p, {0x50, 0x04, 0x0A})) {
-    *what = "query cartridge";
-    reply(cartridge_reply(cond_.cartridge));
+    name = "cartridge";
+    answer = cartridge_reply(cond_.cartridge);
   } else if (equals(p, {0x50, 0x04, 0x0C, 0x00})) {
-    *what = "query ink";
-    reply(ink_reply(cond_.ink));
+    name = "ink";
+    answer = ink_reply(cond_.ink);
   } else if (equals(p, {0x50, 0xE0, 0xE7, 0xEE})) {
-    *what = "query options";
-    reply(options_reply(settings_));
+    name = "options";
+    answer = options_reply(settings_);
+  } else {
+    return;
   }
+  *what = std::string("query ") + name;
+  if (cond_.muted != name) reply(std::move(answer));
 }
 
 void Engine::on_job(std::span<const uint8_t> p, std::string* what) {

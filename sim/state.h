@@ -42,6 +42,7 @@ struct Conditions {
   uint8_t ink[4] = {7, 7, 7, 7};  // black, cyan, magenta, yellow
   ReplyMode reply = ReplyMode::normal;
   int late_reads = 1;  // with ReplyMode::late: the read that first sees a reply
+  std::string muted;   // a query the printer leaves unanswered ("options", "ink", ...), "" none
   bool custom_id = false;
   std::string id_text;  // device ID text when custom_id
 };

@@ -162,6 +162,11 @@ bool Engine::word(std::string_view line, std::string* reply) {
     } else {
       return bad("reply normal|none|late <n>|short|garbled");
     }
+  } else if (key == "mute") {
+    if (!one_arg || (arg != "none" && arg != "status-reports" && arg != "cartridge" &&
+                     arg != "ink" && arg != "options"))
+      return bad("mute status-reports|cartridge|ink|options|none");
+    cond_.muted = arg == "none" ? std::string() : std::string(arg);
   } else if (key == "id") {
     if (full.empty()) return bad("id default|<text>");
     if (full.size() > 4000) {
@@ -218,6 +223,7 @@ std::string Engine::status_text() const {
   out += "reply ";
   out += kReply[static_cast<int>(c.reply)];
   if (c.reply == ReplyMode::late) out += " " + std::to_string(c.late_reads);
+  out += "\nmute " + (c.muted.empty() ? std::string("none") : c.muted);
   out += "\nid " + (c.custom_id ? c.id_text : std::string("default")) + "\n";
   std::snprintf(buf, sizeof buf,
                 "hex-mode %s\nqueued %zu\njobs %d\n"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "panel/printer/commands.h"
+#include "panel/printer/ink.h"
 #include "panel/printer/options.h"
 #include "tests/panel/test_status_fixture.h"
 
@@ -201,6 +202,18 @@ TEST_F(OptionsQuery, FaultsClearTheFlagAndKeepTheSettings) {
     EXPECT_EQ(OPT_KNOWN, 0) << fault;
     EXPECT_EQ(QUALITY, 1) << fault;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OptionsQuery, AMutedOptionsQueryFailsWhileTheOtherQueriesAreAnswered) {
+  sim("mute options");
+  EXPECT_EQ(check_options(), 0);
+  EXPECT_EQ(panel::check_heads(), 2);
+  sim("mute none");
+  EXPECT_EQ(check_options(), 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "panel/messages.h"
 #include "panel/mouse_main.h"
 #include "panel/panel.h"
+#include "panel/printer/config.h"
 #include "panel/printer/detect.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
@@ -182,18 +183,15 @@ void start_up(int argc, char** argv) {
   tk::mou_show();
   set_src_directory(argc > 0 && argv ? argv[0] : nullptr);
 
-  // Configuration file: get_config();
-  // Printer detection and its dialogs.
+  get_config();
   initialize();
   mainwin();
   Online(num);
-  // Status box.
   display_status();
   key = 0;
 }
 
 bool main_pass() {
-  // Status poll.
   check_printer();
   key = tk::getkey();
   int first_sub_menu = 0;
@@ -212,7 +210,7 @@ int main(int argc, char** argv) {
 }
 
 void exit_program() {
-  // Configuration file: put_config();
+  put_config();
   release_all_images();
   pc::exit(0);
 }

@@ -25,4 +25,6 @@ path = disk/C
 file = trace.txt
 INI
 export INKPC_CONFIG="$work/inkpc.ini" SDL_AUDIODRIVER=dummy
+# Sanitizer builds: the system libraries behind SDL keep memory until exit.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$(dirname "$0")/session.sh" "$work"

@@ -16,7 +16,8 @@ shot_until() {  # wait up to 5 s for a condition on the screen
   return 1
 }
 shot_until sunken 100 || fail "button 0 is not current at start"
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+# No window manager runs under Xvfb: give the window the focus directly.
+xdotool windowfocus --sync "$win" 2>/dev/null
 xdotool key --window "$win" Down
 shot_until sunken 137 || fail "Down did not make button 1 current"
 # A click on the third button (Print Cartridge) makes it current without opening its menu.

@@ -23,7 +23,8 @@ shot_until sunken 137 || fail "Down did not make button 1 current"
 # A click on the third button (Print Cartridge) makes it current without opening its menu.
 xdotool mousemove --window "$win" 300 185 click 1
 shot_until sunken 174 || fail "the click did not make button 2 current"
-xdotool key --window "$win" alt+x
+# Without --window: the window is gone before the key is released.
+xdotool key alt+x
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "Alt-X did not end the program"
 wait "$pid"

@@ -20,14 +20,17 @@
 #include "pc/mouse.h"
 #include "pc/runtime.h"
 #include "pc/settings.h"
+#include "pc/video.h"
 
 namespace pc {
 
 namespace {
 
 constexpr int kAudioRate = 22050;
+constexpr uint32_t kIdleWaitMs = 25;      // an idle program sleeps this long
 constexpr uint32_t kFrameMs = 15;         // at most ~60 frames a second
 constexpr uint32_t kCloseGraceMs = 3000;  // a program that ignores Alt-X is ended after this
+constexpr uint32_t kPumpMs = 5;           // host events are looked at this often at most
 
 std::string window_title() {
   char buf[4096];
@@ -77,15 +80,26 @@ class SdlFrontend final : public Frontend {
   }
 
   void pump(Machine& m) override {
+    // Interrupt points come thousands of times a second; the host needs looking at far less.
+    uint32_t now = SDL_GetTicks();
+    if (now - last_pump_ < kPumpMs) return;
+    last_pump_ = now;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(m, e);
     if (close_requested_ && SDL_GetTicks() - close_time_ > kCloseGraceMs) m.runtime().exit(0);
     present(m);
   }
 
+  // The program has nothing to do: show what it drew, then sleep until the host has an event.
   void idle(Machine& m, unsigned ms) override {
     if (m.clock().mode() == Clock::Mode::virtual_) return;
-    SDL_WaitEventTimeout(nullptr, int(ms));
+    present(m);
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, int(ms > kIdleWaitMs ? ms : kIdleWaitMs))) {
+      handle(m, e);
+      while (SDL_PollEvent(&e)) handle(m, e);
+    }
+    last_pump_ = SDL_GetTicks();
   }
 
   void tone(unsigned hz, unsigned ms) override {
@@ -183,27 +197,62 @@ class SdlFrontend final : public Frontend {
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     SDL_RenderSetLogicalSize(renderer_, w, h);
     SDL_SetWindowSize(window_, w * scale_, h * scale_);
-    shown_.clear();
+    dirty_ = true;
   }
 
-  // Shows a frame only when the picture changed and the last one is old enough.
+  // Shows a frame only when display memory changed and the last frame is old enough. The
+  // memory is compared with a copy of what was shown, which costs far less than a scan-out.
   void present(Machine& m) {
     uint32_t now = SDL_GetTicks();
     if (!dirty_ && now - last_present_ < kFrameMs) return;
+    last_present_ = now;
+    if (!memory_changed(m) && !dirty_) return;
     scanout(m, frame_);
     if (frame_.width == 0) return;  // text mode: keep the last picture
     if (frame_.width != width_ || frame_.height != height_) resize(frame_.width, frame_.height);
-    if (!dirty_ && frame_.pixels == shown_) {
-      last_present_ = now;
-      return;
-    }
-    shown_ = frame_.pixels;
     SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), frame_.width * 4);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    last_present_ = now;
     dirty_ = false;
+  }
+
+  // True when what the card shows differs from the copy taken at the last call.
+  bool memory_changed(Machine& m) {
+    Video& v = m.video();
+    Video::View view = v.view();
+    size_t bytes = 0;
+    const uint8_t* parts[4] = {};
+    int nparts = 0;
+    switch (view.kind) {
+      case Video::View::planar:
+        bytes = size_t(view.width / 8) * size_t(view.height);
+        for (int k = 0; k < 4; ++k) parts[nparts++] = v.plane(k) + view.offset;
+        break;
+      case Video::View::mono:
+        bytes = 0x8000;
+        parts[nparts++] = v.mono() + view.offset;
+        break;
+      case Video::View::linear:
+        bytes = size_t(view.width) * size_t(view.height);
+        parts[nparts++] = v.linear();
+        break;
+      case Video::View::text:
+        return false;
+    }
+    bool changed = view.kind != shadow_kind_ || view.offset != shadow_offset_ ||
+                   shadow_.size() != bytes * size_t(nparts) || v.mode_serial() != shadow_serial_;
+    shadow_.resize(bytes * size_t(nparts));
+    for (int i = 0; i < nparts; ++i) {
+      uint8_t* copy = shadow_.data() + size_t(i) * bytes;
+      if (!changed && std::memcmp(copy, parts[i], bytes) == 0) continue;
+      changed = true;
+      std::memcpy(copy, parts[i], bytes);
+    }
+    shadow_kind_ = view.kind;
+    shadow_offset_ = view.offset;
+    shadow_serial_ = v.mode_serial();
+    return changed;
   }
 
   SDL_Window* window_ = nullptr;
@@ -213,8 +262,12 @@ class SdlFrontend final : public Frontend {
   bool video_up_ = false, audio_up_ = false;
   int scale_ = 2, width_ = 0, height_ = 0;
   Frame frame_;
-  std::vector<uint32_t> shown_;
+  std::vector<uint8_t> shadow_;
+  Video::View::Kind shadow_kind_ = Video::View::text;
+  uint32_t shadow_offset_ = 0;
+  unsigned shadow_serial_ = ~0u;
   uint32_t last_present_ = 0;
+  uint32_t last_pump_ = 0;
   bool dirty_ = true;
   bool close_requested_ = false;
   uint32_t close_time_ = 0;

@@ -233,72 +233,194 @@ void get_image(const S& s, int x, int y, int w, int h, uint8_t* data) {
   }
 }
 
-// out[i] = in[i] << r | in[i + 1] >> (8 - r) for i < n, reading in[0 .. n]; 1 <= r <= 7.
-// Sixteen bytes a step in 16-bit lanes; the byte masks drop what a lane shift carries across
-// the byte boundary.
-inline void shift_bytes(uint8_t* __restrict out, const uint8_t* __restrict in, int n, int r) {
-  using v8 = uint16_t __attribute__((vector_size(16)));
-  const uint16_t lo = uint16_t((0xFF << r) & 0xFF), hi = uint16_t(0xFF >> (8 - r));
-  const v8 ml = v8{} + uint16_t(lo | lo << 8), mr = v8{} + uint16_t(hi | hi << 8);
-  auto step = [&](int i) {
-    v8 a, b;
-    std::memcpy(&a, in + i, 16);
-    std::memcpy(&b, in + i + 1, 16);
-    v8 o = ((a << r) & ml) | ((b >> (8 - r)) & mr);
-    std::memcpy(out + i, &o, 16);
-  };
-  if (n < 16) {
-    for (int i = 0; i < n; ++i) out[i] = uint8_t((in[i] << r) | (in[i + 1] >> (8 - r)));
-    return;
-  }
-  int i = 0;
-  for (; i + 16 <= n; i += 16) step(i);
-  if (i < n) step(n - 16);  // the tail, overlapping the last step with the same values
-}
+// The row loops below run once a line; forced inline so that what they hoist stays hoisted.
+#define TK_BLIT_INLINE inline __attribute__((always_inline))
 
-// Copies n bytes between distinct lines in 16-byte moves kept inline: a span is at most a line
+// The row loops are built twice: in 16-byte lanes for any x86-64 and in 32-byte lanes for
+// processors that have them, picked once at run time.
+// Tests set narrow_only to run the 16-byte build on any processor.
+inline bool narrow_only = false;
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TK_BLIT_WIDE __attribute__((target("avx2")))
+inline bool wide_lanes() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes && !narrow_only;
+}
+#else
+#define TK_BLIT_WIDE
+inline bool wide_lanes() {
+  return false;
+}
+#endif
+
+// out[i] = in[i] << r | in[i + 1] >> (8 - r) for i < n, reading in[0 .. n]; 0 <= r <= 7.
+// W bytes a step in 16-bit lanes; the byte masks drop what a lane shift carries across the
+// byte boundary. The masks are made once for all the rows of an image.
+template <int W>
+class Shifter {
+ public:
+  TK_BLIT_INLINE explicit Shifter(int r) : r_(r) {
+    const uint16_t lo = uint16_t((0xFF << r) & 0xFF), hi = uint16_t(0xFF >> (8 - r));
+    ml_ = v{} + uint16_t(lo | lo << 8), mr_ = v{} + uint16_t(hi | hi << 8);
+  }
+  TK_BLIT_INLINE void run(uint8_t* __restrict out, const uint8_t* __restrict in, int n) const {
+    if (n >= W) {
+      int i = 0;
+      for (; i + W <= n; i += W) step<v>(out + i, in + i);
+      if (i < n) step<v>(out + n - W, in + n - W);  // the tail, overlapping the last step
+    } else if (W > 16 && n >= 16) {
+      step<h>(out, in);
+      step<h>(out + n - 16, in + n - 16);
+    } else {
+      for (int i = 0; i < n; ++i) out[i] = uint8_t((in[i] << r_) | (in[i + 1] >> (8 - r_)));
+    }
+  }
+
+ private:
+  typedef uint16_t v __attribute__((vector_size(W)));
+  typedef uint16_t h __attribute__((vector_size(16)));
+  template <class V>
+  TK_BLIT_INLINE void step(uint8_t* out, const uint8_t* in) const {
+    V a, b, ml, mr;
+    std::memcpy(&a, in, sizeof a);
+    std::memcpy(&b, in + 1, sizeof b);
+    std::memcpy(&ml, &ml_, sizeof ml);
+    std::memcpy(&mr, &mr_, sizeof mr);
+    V o = ((a << r_) & ml) | ((b >> (8 - r_)) & mr);
+    std::memcpy(out, &o, sizeof o);
+  }
+  int r_;
+  v ml_, mr_;
+};
+
+// Copies n bytes between distinct lines in W-byte moves kept inline: a span is at most a line
 // (80 bytes), too short for a library call to pay. The empty asm keeps the compiler from turning
 // the loop back into one.
-inline void copy_span(uint8_t* __restrict to, const uint8_t* __restrict from, int n) {
-  if (n < 16) {
+template <int W = 16>
+TK_BLIT_INLINE void copy_span(uint8_t* __restrict to, const uint8_t* __restrict from, int n) {
+  if (n >= W) {
+    int i = 0;
+    for (; i + W <= n; i += W) {
+      std::memcpy(to + i, from + i, W);
+      __asm__("" : : "r"(to + i) : "memory");
+    }
+    if (i < n) std::memcpy(to + n - W, from + n - W, W);  // the tail, overlapping the last move
+  } else if (W > 16 && n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else {
     for (int i = 0; i < n; ++i) to[i] = from[i];
-    return;
   }
-  int i = 0;
-  for (; i + 16 <= n; i += 16) {
-    std::memcpy(to + i, from + i, 16);
-    __asm__("" : : "r"(to + i) : "memory");
-  }
-  if (i < n) std::memcpy(to + n - 16, from + n - 16, 16);  // the tail, overlapping the last move
 }
 
-// One row of an image: the stored row `src` (bs bytes, first pixel at bit ss) goes to display
-// line `dst`, pixels x .. x + w - 1 of which the visible ones are cx .. cx + cw - 1.
-inline void put_image_row(uint8_t* dst, int x, int cx, int cw, const uint8_t* src, int bs, int ss) {
+// Where each display byte of an image row comes from; the same for every row of one put.
+struct RowPlan {
+  int b0, m;           // first display byte; last one less first
+  uint8_t lm, rm;      // their masks (m == 0: both the joined mask)
+  int r;               // bit shift 0..7 from source to display
+  int li;              // source byte of the first display byte's first bit: -1 .. bs - 1
+  int la, lb, ra, rb;  // source bytes of the two edge bytes, clamped into the row
+};
+
+// The stored rows hold bs bytes, first pixel at bit ss; pixels x .. x + w - 1 are put, of which
+// cx .. cx + cw - 1 are visible.
+inline RowPlan plan_row(int x, int cx, int cw, int bs, int ss) {
+  RowPlan p;
   int b0 = floor_div8(cx), b1 = floor_div8(cx + cw - 1);
-  uint8_t lm = left_mask(cx), rm = right_mask(cx + cw - 1);
-  // Source bit of the first pixel of display byte b: 8 * b - x + ss.
+  p.b0 = b0, p.m = b1 - b0;
+  p.lm = left_mask(cx), p.rm = right_mask(cx + cw - 1);
+  if (p.m == 0) p.lm = p.rm = uint8_t(p.lm & p.rm);
+  // Source bit of the first pixel of display byte b: 8 * b + shift.
   int shift = ss - x;
-  if (mod8(shift) == 0) {
-    int off = floor_div8(shift);  // source byte = display byte + off
-    if (b0 == b1) {
-      put_masked(dst + b0, src[b0 + off], uint8_t(lm & rm));
-      return;
+  p.r = mod8(shift);
+  p.li = floor_div8(8 * b0 + shift);
+  // An edge byte may take a neighbour byte outside the row; its bits land only under the
+  // byte's mask, so any byte of the row does in its place.
+  auto clamp = [bs](int i) { return std::clamp(i, 0, bs - 1); };
+  int ri = p.li + p.m;
+  p.la = clamp(p.li), p.lb = clamp(p.li + 1), p.ra = clamp(ri), p.rb = clamp(ri + 1);
+  return p;
+}
+
+TK_BLIT_INLINE uint8_t shifted(const uint8_t* src, int a, int b, int r) {
+  return uint8_t((src[a] << r) | (src[b] >> (8 - r)));  // r == 0: the second byte drops out
+}
+
+// One row by itself: only bytes of the row are read. The middle bytes have both their source
+// bytes inside the row.
+template <int W>
+TK_BLIT_INLINE void put_row_inside(const RowPlan& p, const Shifter<W>& sh, uint8_t* d,
+                                   const uint8_t* src) {
+  put_masked(d, shifted(src, p.la, p.lb, p.r), p.lm);
+  if (p.m == 0) return;
+  sh.run(d + 1, src + p.li + 1, p.m - 1);
+  put_masked(d + p.m, shifted(src, p.ra, p.rb, p.r), p.rm);
+}
+
+// Rows as long as the display lines, which follow each other in memory as the stored rows do:
+// the source bits of a plane are one stream, shifted in one run over all rows but the last.
+// The run writes whole lines; the edge bytes then get back their pixels outside the masks.
+constexpr int kMaxStreamRows = 1024;
+template <int W, class S>
+TK_BLIT_INLINE void put_planes_stream(const S& s, const RowPlan& p, const Shifter<W>& sh,
+                                      const uint8_t* in, int cy, int rows, size_t plane_bytes) {
+  constexpr int kLine = S::kBytesPerLine;
+  const int m = p.m;
+  const uint8_t lm = p.lm, rm = p.rm;
+  uint8_t left[kMaxStreamRows], right[kMaxStreamRows];
+  for (int k = S::kPlanes - 1; k >= 0; --k, in += plane_bytes) {
+    uint8_t* d = s.row(k, cy);
+    // An edge byte under a full mask needs nothing kept.
+    if (lm != 0xFF)
+      for (int j = 0; j < rows - 1; ++j) left[j] = d[j * kLine];
+    if (rm != 0xFF)
+      for (int j = 0; j < rows - 1; ++j) right[j] = d[j * kLine + m];
+    sh.run(d, in + p.li, (rows - 1) * kLine);
+    if (lm != 0xFF)
+      for (int j = 0; j < rows - 1; ++j) put_masked(d + j * kLine, left[j], uint8_t(~lm));
+    if (rm != 0xFF)
+      for (int j = 0; j < rows - 1; ++j) put_masked(d + j * kLine + m, right[j], uint8_t(~rm));
+    put_row_inside(p, sh, d + (rows - 1) * kLine, in + size_t(rows - 1) * kLine);
+  }
+}
+
+// All rows of all planes. Edge bytes are taken from the source bytes nearest the row's own:
+// that reads one byte either side of the row, the byte before being the previous row's or the
+// record header's, the byte after the next row's, except after the very last row, which goes
+// by itself.
+template <int W, class S>
+TK_BLIT_INLINE void put_planes(const S& s, const RowPlan& p, const uint8_t* in, int bs, int cy,
+                               int rows, size_t plane_bytes) {
+  const int b0 = p.b0, m = p.m, r = p.r;
+  const uint8_t lm = p.lm, rm = p.rm;
+  const Shifter<W> sh(r);
+  const bool last_alone = p.li + m + 1 >= bs;
+  if (S::contiguous && b0 == 0 && m == S::kBytesPerLine - 1 && bs == S::kBytesPerLine && rows > 1 &&
+      rows <= kMaxStreamRows) {
+    put_planes_stream(s, p, sh, in, cy, rows, plane_bytes);
+    return;
+  }
+  for (int k = S::kPlanes - 1; k >= 0; --k, in += plane_bytes) {
+    const uint8_t* src = in + p.li;
+    int whole = (k == 0 && last_alone) ? rows - 1 : rows;
+    for (int j = 0; j < whole; ++j, src += bs) {
+      uint8_t* d = s.row(k, cy + j) + b0;
+      put_masked(d, shifted(src, 0, 1, r), lm);
+      sh.run(d + 1, src + 1, m - 1);
+      put_masked(d + m, shifted(src, m, m + 1, r), rm);
     }
-    put_masked(dst + b0, src[b0 + off], lm);
-    if (b1 - b0 > 1) std::memcpy(dst + b0 + 1, src + b0 + 1 + off, size_t(b1 - b0 - 1));
-    put_masked(dst + b1, src[b1 + off], rm);
-    return;
+    if (whole < rows) put_row_inside(p, sh, s.row(k, cy + whole) + b0, in + size_t(whole) * bs);
   }
-  if (b0 == b1) {
-    put_masked(dst + b0, bits8(src, bs, 8 * b0 + shift), uint8_t(lm & rm));
-    return;
-  }
-  put_masked(dst + b0, bits8(src, bs, 8 * b0 + shift), lm);
-  // Middle bytes: both source bytes exist, so no bounds tests in the loop.
-  int r = mod8(shift), base = floor_div8(8 * (b0 + 1) + shift);
-  shift_bytes(dst + b0 + 1, src + base, b1 - b0 - 1, r);
-  put_masked(dst + b1, bits8(src, bs, 8 * b1 + shift), rm);
+}
+template <class S>
+TK_BLIT_WIDE void put_planes_wide(const S& s, const RowPlan& p, const uint8_t* in, int bs, int cy,
+                                  int rows, size_t plane_bytes) {
+  put_planes<32>(s, p, in, bs, cy, rows, plane_bytes);
+}
+template <class S>
+void put_planes_narrow(const S& s, const RowPlan& p, const uint8_t* in, int bs, int cy, int rows,
+                       size_t plane_bytes) {
+  put_planes<16>(s, p, in, bs, cy, rows, plane_bytes);
 }
 
 template <class S>
@@ -311,49 +433,71 @@ void put_image(const S& s, int x, int y, int w, int h, const uint8_t* data) {
   if (!clip(s.width, s.height, cx, cy, cw, ch)) return;
   size_t plane_bytes = size_t(h) * size_t(bs);
   const uint8_t* in = data + 4;
-  bool whole = S::contiguous && cx == 0 && cw == s.width && s.width == 8 * S::kBytesPerLine &&
-               x == 0 && ss == 0 && bs == S::kBytesPerLine && cy == y && ch == h;
-  for (int k = S::kPlanes - 1; k >= 0; --k, in += plane_bytes) {
-    if (whole) {
+  if (S::contiguous && cx == 0 && cw == s.width && s.width == 8 * S::kBytesPerLine && x == 0 &&
+      ss == 0 && bs == S::kBytesPerLine && cy == y && ch == h) {
+    for (int k = S::kPlanes - 1; k >= 0; --k, in += plane_bytes)
       std::memcpy(s.row(k, y), in, plane_bytes);
-      continue;
-    }
-    for (int j = cy - y; j < cy - y + ch; ++j)
-      put_image_row(s.row(k, y + j), x, cx, cw, in + size_t(j) * bs, bs, ss);
+    return;
   }
+  const RowPlan p = plan_row(x, cx, cw, bs, ss);
+  in += size_t(cy - y) * bs;
+  if (wide_lanes())
+    put_planes_wide(s, p, in, bs, cy, ch, plane_bytes);
+  else
+    put_planes_narrow(s, p, in, bs, cy, ch, plane_bytes);
+}
+
+// Line `first` + d * i goes to `first` + d * (i - n) for i < lines: lines go in the order that
+// reads each one before it is overwritten, and within a span different lines never overlap.
+template <int W, class S>
+TK_BLIT_INLINE void move_lines(const S& s, int first, int lines, int d, int n, int b0, int b1,
+                               uint8_t lm, uint8_t rm) {
+  const int m = b1 - b0;
+  for (int k = 0; k < S::kPlanes; ++k)
+    for (int i = 0; i < lines; ++i) {
+      const uint8_t* from = s.row(k, first + d * i) + b0;
+      uint8_t* to = s.row(k, first + d * (i - n)) + b0;
+      put_masked(to, from[0], lm);
+      copy_span<W>(to + 1, from + 1, m - 1);
+      put_masked(to + m, from[m], rm);
+    }
+}
+template <class S>
+TK_BLIT_WIDE void move_lines_wide(const S& s, int first, int lines, int d, int n, int b0, int b1,
+                                  uint8_t lm, uint8_t rm) {
+  move_lines<32>(s, first, lines, d, n, b0, b1, lm, rm);
+}
+template <class S>
+void move_lines_narrow(const S& s, int first, int lines, int d, int n, int b0, int b1, uint8_t lm,
+                       uint8_t rm) {
+  move_lines<16>(s, first, lines, d, n, b0, b1, lm, rm);
 }
 
 // Rows y + n .. y + h - 1 move up by n (up) or rows y .. y + h - 1 - n move down by n.
 template <class S>
 void scroll(const S& s, int x, int y, int w, int h, int n, bool up) {
   if (!clip(s.width, s.height, x, y, w, h) || n <= 0 || n >= h) return;
-  bool whole = S::contiguous && x == 0 && w == 8 * S::kBytesPerLine;
-  int b0 = floor_div8(x), b1 = floor_div8(x + w - 1);
-  uint8_t lm = left_mask(x), rm = right_mask(x + w - 1);
-  for (int k = 0; k < S::kPlanes; ++k) {
-    if (whole) {
+  const int lines = h - n;
+  if (S::contiguous && x == 0 && w == 8 * S::kBytesPerLine) {
+    for (int k = 0; k < S::kPlanes; ++k) {
       uint8_t* top = s.row(k, y);
-      size_t line = S::kBytesPerLine, moved = size_t(h - n) * line;
+      size_t line = S::kBytesPerLine, moved = size_t(lines) * line;
       if (up)
         std::memmove(top, top + n * line, moved);
       else
         std::memmove(top + n * line, top, moved);
-      continue;
     }
-    // Different lines never overlap within a span, so each line is a plain copy.
-    for (int i = 0; i < h - n; ++i) {
-      int j = up ? i : h - n - 1 - i;
-      uint8_t* to = s.row(k, up ? y + j : y + j + n);
-      const uint8_t* from = s.row(k, up ? y + j + n : y + j);
-      if (b0 == b1) {
-        put_masked(to + b0, from[b0], uint8_t(lm & rm));
-        continue;
-      }
-      put_masked(to + b0, from[b0], lm);
-      copy_span(to + b0 + 1, from + b0 + 1, b1 - b0 - 1);
-      put_masked(to + b1, from[b1], rm);
-    }
+    return;
   }
+  int b0 = floor_div8(x), b1 = floor_div8(x + w - 1);
+  uint8_t lm = left_mask(x), rm = right_mask(x + w - 1);
+  if (b0 == b1) lm = rm = uint8_t(lm & rm);
+  // Up: line y + n + i goes to y + i; down: line y + lines - 1 - i goes to y + h - 1 - i.
+  const int first = up ? y + n : y + lines - 1, d = up ? 1 : -1;
+  if (wide_lanes())
+    move_lines_wide(s, first, lines, d, n, b0, b1, lm, rm);
+  else
+    move_lines_narrow(s, first, lines, d, n, b0, b1, lm, rm);
 }
 
 // Stream-packed sprite: one mask bit per pixel; the shape has one 4-bit colour per pixel on a

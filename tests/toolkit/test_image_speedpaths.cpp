@@ -1,0 +1,139 @@
+// The image put and the scroll against plain per-pixel models, for random records, bit offsets
+// and positions on both driver families, in both lane widths. Whole display memory is compared,
+// so a write outside the screen or outside the rectangle shows too.
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "test_surface_fixture.h"
+#include "toolkit/display/blit.h"
+
+using displaytest::Screen;
+
+namespace {
+
+struct Layout {
+  int planes, width, height;
+  uint8_t* plane(int k) const { return planes == 1 ? pc::vram_mono() : pc::vram_plane(k); }
+  size_t offset(int x, int y) const {
+    return planes == 1 ? size_t((y % 4) * 0x2000 + (y / 4) * 80 + x / 8) : size_t(y * 80 + x / 8);
+  }
+};
+
+using Memory = std::vector<std::vector<uint8_t>>;
+
+Memory read_memory(const Layout& l) {
+  Memory m(l.planes);
+  for (int k = 0; k < l.planes; ++k) m[k].assign(l.plane(k), l.plane(k) + pc::kPlaneBytes);
+  return m;
+}
+void write_memory(const Layout& l, const Memory& m) {
+  for (int k = 0; k < l.planes; ++k) std::copy(m[k].begin(), m[k].end(), l.plane(k));
+}
+int bit(const Memory& m, const Layout& l, int k, int x, int y) {
+  return (m[k][l.offset(x, y)] >> (7 - x % 8)) & 1;
+}
+void set_bit(Memory& m, const Layout& l, int k, int x, int y, int v) {
+  uint8_t& b = m[k][l.offset(x, y)];
+  b = uint8_t(v ? b | (0x80 >> (x % 8)) : b & ~(0x80 >> (x % 8)));
+}
+
+Memory random_memory(const Layout& l, std::mt19937& rng) {
+  Memory m(l.planes, std::vector<uint8_t>(pc::kPlaneBytes));
+  for (auto& p : m)
+    for (size_t i = 0; i < p.size(); i += 4) {
+      uint32_t v = rng();
+      std::memcpy(p.data() + i, &v, 4);
+    }
+  return m;
+}
+
+struct Case {
+  const char* adapter;
+  bool narrow;
+};
+const Case kCases[] = {{"vga", false}, {"vga", true}, {"hercules", false}, {"hercules", true}};
+
+class SpeedPaths : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    screen_ = std::make_unique<Screen>(GetParam().adapter);
+    ASSERT_EQ(screen_->start(), 0);
+    tk::blit::narrow_only = GetParam().narrow;
+    bool mono = std::string(GetParam().adapter) == "hercules";
+    layout_ = Layout{mono ? 1 : 4, 640, mono ? 400 : 480};
+  }
+  void TearDown() override { tk::blit::narrow_only = false; }
+  std::unique_ptr<Screen> screen_;
+  Layout layout_{};
+};
+
+TEST_P(SpeedPaths, ImagePutMatchesThePixelModel) {
+  const Layout& l = layout_;
+  std::mt19937 rng(20240611);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int t = 0; t < 120; ++t) {
+    int ss = pick(0, 7), w, h, x, y;
+    switch (t % 3) {
+      case 0:  // rows as long as the lines, at a bit offset: the whole-plane run
+        w = 8 * 80 - ss - pick(0, 7), h = pick(2, l.height), x = pick(0, 7), y = pick(-3, 3);
+        break;
+      case 1:  // narrow, often inside one byte
+        w = pick(1, 20), h = pick(1, 12), x = pick(-20, 650), y = pick(-12, l.height + 2);
+        break;
+      default:
+        w = pick(1, 700), h = pick(1, 60), x = pick(-100, 660), y = pick(-60, l.height + 2);
+    }
+    int bs = tk::blit::image_bytes_per_row(ss, w);
+    std::vector<uint8_t> rec(4 + size_t(l.planes) * h * bs);  // exact size: over-reads show
+    for (auto& b : rec) b = uint8_t(rng());
+    rec[0] = uint8_t(ss), rec[1] = 0, rec[2] = uint8_t(bs), rec[3] = uint8_t(bs >> 8);
+    Memory want = random_memory(l, rng);
+    write_memory(l, want);
+    for (int k = 0; k < l.planes; ++k) {
+      const uint8_t* plane = rec.data() + 4 + size_t(l.planes - 1 - k) * h * bs;
+      for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+          int px = x + i, py = y + j, sb = ss + i;
+          if (px < 0 || py < 0 || px >= l.width || py >= l.height) continue;
+          set_bit(want, l, k, px, py, (plane[j * bs + sb / 8] >> (7 - sb % 8)) & 1);
+        }
+    }
+    tk::_hputimage(x, y, w, h, rec.data());
+    ASSERT_TRUE(read_memory(l) == want)
+        << "case " << t << ": " << w << "x" << h << " at " << x << "," << y << " bit " << ss;
+  }
+}
+
+TEST_P(SpeedPaths, ScrollMatchesThePixelModel) {
+  const Layout& l = layout_;
+  std::mt19937 rng(7031);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int t = 0; t < 80; ++t) {
+    int x = pick(-20, 650), y = pick(-20, l.height), w = pick(1, 700), h = pick(1, 120);
+    int n = pick(-1, 40);
+    bool up = t % 2 == 0;
+    if (t % 5 == 0) x = 0, w = 640;  // whole lines
+    Memory before = random_memory(l, rng), want = before;
+    write_memory(l, before);
+    int cx = std::max(x, 0), cy = std::max(y, 0);
+    int cx1 = std::min(x + w, l.width), cy1 = std::min(y + h, l.height), ch = cy1 - cy;
+    if (cx < cx1 && ch > 0 && n > 0 && n < ch)
+      for (int k = 0; k < l.planes; ++k)
+        for (int j = 0; j < ch - n; ++j)
+          for (int px = cx; px < cx1; ++px) {
+            int from = up ? cy + n + j : cy + j, to = up ? cy + j : cy + n + j;
+            set_bit(want, l, k, px, to, bit(before, l, k, px, from));
+          }
+    (up ? tk::_hscroll : tk::_hbackscroll)(x, y, w, h, n);
+    ASSERT_TRUE(read_memory(l) == want)
+        << "case " << t << ": " << w << "x" << h << " at " << x << "," << y << " by " << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SpeedPaths, ::testing::ValuesIn(kCases), [](const auto& info) {
+  return std::string(info.param.adapter[0] == 'v' ? "Planar" : "Mono") +
+         (info.param.narrow ? "Narrow" : "Wide");
+});
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/temp_drive.h"
 #include "panel/printer/bidi.h"
 #include "pc/dos/device.h"
 #include "pc/dos/dos.h"
@@ -23,25 +24,16 @@ namespace fuzz_channel {
 
 namespace {
 
-// A temporary drive C: for every input of the run, removed at the end.
-struct Folder {
-  std::filesystem::path root;
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-};
-
 const std::filesystem::path& drive() {
-  static const Folder folder{[] {
-    char name[] = "/tmp/inkdesk_fuzzbidi_XXXXXX";
-    std::filesystem::path p = ::mkdtemp(name);
-    std::filesystem::create_directories(p / "QX2740");
-    std::ofstream(p / "CONFIG.SYS", std::ios::binary) << "DEVICE=C:\\QX2740\\PORTLINK.SYS\r\n";
-    std::ofstream(p / "QX2740" / "PORTLINK.SYS", std::ios::binary) << "driver";
-    return p;
-  }()};
-  return folder.root;
+  static const fuzz_support::TempDrive folder("bidi");
+  static const bool staged = [] {
+    std::ofstream(folder.root() / "CONFIG.SYS", std::ios::binary)
+        << "DEVICE=C:\\QX2740\\PORTLINK.SYS\r\n";
+    std::ofstream(folder.root() / "QX2740" / "PORTLINK.SYS", std::ios::binary) << "driver";
+    return true;
+  }();
+  (void)staged;
+  return folder.root();
 }
 
 // The input as a stream of answers; zeros once it is used up.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/temp_drive.h"
 #include "panel/panel.h"
 #include "panel/printer/config.h"
 #include "panel/printer/state.h"
@@ -20,23 +21,9 @@ namespace fuzz_config {
 
 namespace {
 
-// A temporary drive C: for every input of the run, removed at the end.
-struct Folder {
-  std::filesystem::path root;
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-};
-
 const std::filesystem::path& drive() {
-  static const Folder folder{[] {
-    char name[] = "/tmp/inkdesk_fuzzcfg_XXXXXX";
-    std::filesystem::path p = ::mkdtemp(name);
-    std::filesystem::create_directories(p / "QX2740");
-    return p;
-  }()};
-  return folder.root;
+  static const fuzz_support::TempDrive folder("cfg");
+  return folder.root();
 }
 
 bool in_lists() {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "fuzz/temp_drive.h"
 #include "panel/logo.h"
 #include "panel/panel.h"
 #include "pc/machine.h"
@@ -22,22 +23,9 @@ namespace fuzz_logo {
 
 namespace {
 
-struct Folder {
-  std::filesystem::path root;
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-};
-
 const std::filesystem::path& drive() {
-  static const Folder folder{[] {
-    char name[] = "/tmp/inkdesk_fuzzlogo_XXXXXX";
-    std::filesystem::path p = ::mkdtemp(name);
-    std::filesystem::create_directories(p / "QX2740");
-    return p;
-  }()};
-  return folder.root;
+  static const fuzz_support::TempDrive folder("logo");
+  return folder.root();
 }
 
 // Planes hold pixel (x, y) at byte y * 80 + x / 8, bit 7 - x % 8. Only changed bytes are

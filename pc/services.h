@@ -99,19 +99,20 @@ uint8_t* vram_plane(int k);  // 16-colour modes: bit plane k (0-3) of segment A0
 uint8_t* vram_mono();        // Hercules: segment B000h, 64 KB (page 0 at 0, page 1 at 8000h)
 uint8_t* vram_linear();      // mode 13h: segment A000h as one linear 64 KB array
 
-// ---- Timer and speaker ---------------------------------------------------------------------------
+// ---- Timer and speaker
+// ---------------------------------------------------------------------------
 
-uint32_t bios_ticks();         // ticks since midnight (0040:006Ch), 18.2 a second; interrupt point
-int32_t clock();               // ticks since the program started, as the C run time's clock()
-int32_t time();                // calendar time in seconds; interrupt point
-void delay(unsigned ms);       // waits (real clock) or advances the virtual clock; interrupt point
+uint32_t bios_ticks();    // ticks since midnight (0040:006Ch), 18.2 a second; interrupt point
+int32_t clock();          // ticks since the program started, as the C run time's clock()
+int32_t time();           // calendar time in seconds; interrupt point
+void delay(unsigned ms);  // waits (real clock) or advances the virtual clock; interrupt point
 void tone(unsigned hz, unsigned ms);  // speaker at hz for ms, then silent; waits like delay()
-void interrupt_point();        // deliver pending host events now (the mouse queue readers)
+void interrupt_point();               // deliver pending host events now (the mouse queue readers)
 
 // ---- Program run time ---------------------------------------------------------------------------
 
 using ExitHandler = void (*)();
-int atexit(ExitHandler fn);    // 0, or -1 when the table (32 entries) is full
+int atexit(ExitHandler fn);  // 0, or -1 when the table (32 entries) is full
 // Runs the exit handlers in reverse order and ends the program with status. Never returns.
 [[noreturn]] void exit(int status);
 void write_stderr(const char* text, size_t n);  // DOS standard error handle

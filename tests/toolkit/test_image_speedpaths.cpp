@@ -113,7 +113,8 @@ TEST_P(SpeedPaths, ScrollMatchesThePixelModel) {
     int x = pick(-20, 650), y = pick(-20, l.height), w = pick(1, 700), h = pick(1, 120);
     int n = pick(-1, 40);
     bool up = t % 2 == 0;
-    if (t % 5 == 0) x = 0, w = 640;  // whole lines
+    if (t % 5 == 0) x = 0, w = 640;                            // whole lines
+    if (t % 5 == 1) x = pick(0, 110), w = pick(520, 640 - x);  // spans nearly the lines
     Memory before = random_memory(l, rng), want = before;
     write_memory(l, before);
     int cx = std::max(x, 0), cy = std::max(y, 0);

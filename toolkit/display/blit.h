@@ -49,6 +49,21 @@ inline void put_masked(uint8_t* p, uint8_t v, uint8_t m) {
   *p = uint8_t((*p & ~m) | (v & m));
 }
 
+// Sets n bytes of one line in 16-byte stores kept inline: a line's span is too short for a
+// library call to pay.
+inline void fill_span(uint8_t* to, uint8_t v, int n) {
+  typedef uint8_t v16 __attribute__((vector_size(16)));
+  v16 f = v16{} + v;
+  __asm__("" : "+x"(f));  // whole-vector stores, not pieces or a library call
+  if (n < 16) {
+    for (int i = 0; i < n; ++i) to[i] = v;
+    return;
+  }
+  int i = 0;
+  for (; i + 16 <= n; i += 16) std::memcpy(to + i, &f, 16);
+  if (i < n) std::memcpy(to + n - 16, &f, 16);  // the tail, overlapping the last store
+}
+
 template <class S>
 void fill_rect(const S& s, int x, int y, int w, int h, int color) {
   if (!clip(s.width, s.height, x, y, w, h)) return;
@@ -68,7 +83,7 @@ void fill_rect(const S& s, int x, int y, int w, int h, int color) {
     for (int j = 0; j < h; ++j) {
       uint8_t* row = s.row(k, y + j);
       if (m0 != b0) put_masked(row + b0, v, lm);
-      if (m1 >= m0) std::memset(row + m0, v, size_t(m1 - m0 + 1));
+      if (m1 >= m0) fill_span(row + m0, v, m1 - m0 + 1);
       if (b1 != b0 && m1 != b1) put_masked(row + b1, v, rm);
     }
   }
@@ -293,24 +308,23 @@ class Shifter {
   v ml_, mr_;
 };
 
-// Copies n bytes between distinct lines in W-byte moves kept inline: a span is at most a line
-// (80 bytes), too short for a library call to pay. The empty asm keeps the compiler from turning
-// the loop back into one.
-template <int W = 16>
+// Copies n bytes between distinct lines in 16-byte moves kept inline: a span is at most a line
+// (80 bytes), too short for a library call to pay.
 TK_BLIT_INLINE void copy_span(uint8_t* __restrict to, const uint8_t* __restrict from, int n) {
-  if (n >= W) {
-    int i = 0;
-    for (; i + W <= n; i += W) {
-      std::memcpy(to + i, from + i, W);
-      __asm__("" : : "r"(to + i) : "memory");
-    }
-    if (i < n) std::memcpy(to + n - W, from + n - W, W);  // the tail, overlapping the last move
-  } else if (W > 16 && n >= 16) {
-    std::memcpy(to, from, 16);
-    std::memcpy(to + n - 16, from + n - 16, 16);
-  } else {
+  typedef uint8_t v16 __attribute__((vector_size(16)));
+  auto move = [&](int i) __attribute__((always_inline)) {
+    v16 a;
+    std::memcpy(&a, from + i, 16);
+    __asm__("" : "+x"(a));  // whole-vector moves, not pieces or a library call
+    std::memcpy(to + i, &a, 16);
+  };
+  if (n < 16) {
     for (int i = 0; i < n; ++i) to[i] = from[i];
+    return;
   }
+  int i = 0;
+  for (; i + 16 <= n; i += 16) move(i);
+  if (i < n) move(n - 16);  // the tail, overlapping the last move
 }
 
 // Where each display byte of an image row comes from; the same for every row of one put.
@@ -359,27 +373,32 @@ TK_BLIT_INLINE void put_row_inside(const RowPlan& p, const Shifter<W>& sh, uint8
 
 // Rows as long as the display lines, which follow each other in memory as the stored rows do:
 // the source bits of a plane are one stream, shifted in one run over all rows but the last.
-// The run writes whole lines; the edge bytes then get back their pixels outside the masks.
-constexpr int kMaxStreamRows = 1024;
+// The run writes whole lines; the edge bytes then get back their pixels outside the masks. It
+// goes in batches of rows so that the edge bytes are still in the cache when they are mended.
 template <int W, class S>
 TK_BLIT_INLINE void put_planes_stream(const S& s, const RowPlan& p, const Shifter<W>& sh,
                                       const uint8_t* in, int cy, int rows, size_t plane_bytes) {
-  constexpr int kLine = S::kBytesPerLine;
+  constexpr int kLine = S::kBytesPerLine, kBatch = 32;
   const int m = p.m;
   const uint8_t lm = p.lm, rm = p.rm;
-  uint8_t left[kMaxStreamRows], right[kMaxStreamRows];
+  uint8_t left[kBatch], right[kBatch];
   for (int k = S::kPlanes - 1; k >= 0; --k, in += plane_bytes) {
     uint8_t* d = s.row(k, cy);
-    // An edge byte under a full mask needs nothing kept.
-    if (lm != 0xFF)
-      for (int j = 0; j < rows - 1; ++j) left[j] = d[j * kLine];
-    if (rm != 0xFF)
-      for (int j = 0; j < rows - 1; ++j) right[j] = d[j * kLine + m];
-    sh.run(d, in + p.li, (rows - 1) * kLine);
-    if (lm != 0xFF)
-      for (int j = 0; j < rows - 1; ++j) put_masked(d + j * kLine, left[j], uint8_t(~lm));
-    if (rm != 0xFF)
-      for (int j = 0; j < rows - 1; ++j) put_masked(d + j * kLine + m, right[j], uint8_t(~rm));
+    const uint8_t* src = in + p.li;
+    for (int j0 = 0; j0 < rows - 1; j0 += kBatch) {
+      const int n = std::min(kBatch, rows - 1 - j0);
+      uint8_t* e = d + j0 * kLine;
+      // An edge byte under a full mask needs nothing kept.
+      if (lm != 0xFF)
+        for (int j = 0; j < n; ++j) left[j] = e[j * kLine];
+      if (rm != 0xFF)
+        for (int j = 0; j < n; ++j) right[j] = e[j * kLine + m];
+      sh.run(e, src + j0 * kLine, n * kLine);
+      if (lm != 0xFF)
+        for (int j = 0; j < n; ++j) put_masked(e + j * kLine, left[j], uint8_t(~lm));
+      if (rm != 0xFF)
+        for (int j = 0; j < n; ++j) put_masked(e + j * kLine + m, right[j], uint8_t(~rm));
+    }
     put_row_inside(p, sh, d + (rows - 1) * kLine, in + size_t(rows - 1) * kLine);
   }
 }
@@ -395,8 +414,7 @@ TK_BLIT_INLINE void put_planes(const S& s, const RowPlan& p, const uint8_t* in, 
   const uint8_t lm = p.lm, rm = p.rm;
   const Shifter<W> sh(r);
   const bool last_alone = p.li + m + 1 >= bs;
-  if (S::contiguous && b0 == 0 && m == S::kBytesPerLine - 1 && bs == S::kBytesPerLine && rows > 1 &&
-      rows <= kMaxStreamRows) {
+  if (S::contiguous && b0 == 0 && m == S::kBytesPerLine - 1 && bs == S::kBytesPerLine && rows > 1) {
     put_planes_stream(s, p, sh, in, cy, rows, plane_bytes);
     return;
   }
@@ -449,28 +467,51 @@ void put_image(const S& s, int x, int y, int w, int h, const uint8_t* data) {
 
 // Line `first` + d * i goes to `first` + d * (i - n) for i < lines: lines go in the order that
 // reads each one before it is overwritten, and within a span different lines never overlap.
-template <int W, class S>
-TK_BLIT_INLINE void move_lines(const S& s, int first, int lines, int d, int n, int b0, int b1,
-                               uint8_t lm, uint8_t rm) {
+template <class S>
+void move_lines(const S& s, int first, int lines, int d, int n, int b0, int b1, uint8_t lm,
+                uint8_t rm) {
   const int m = b1 - b0;
   for (int k = 0; k < S::kPlanes; ++k)
     for (int i = 0; i < lines; ++i) {
       const uint8_t* from = s.row(k, first + d * i) + b0;
       uint8_t* to = s.row(k, first + d * (i - n)) + b0;
       put_masked(to, from[0], lm);
-      copy_span<W>(to + 1, from + 1, m - 1);
+      copy_span(to + 1, from + 1, m - 1);
       put_masked(to + m, from[m], rm);
     }
 }
+
+// Spans nearly as long as the lines, on a surface whose lines follow each other: all moved
+// lines of a plane go in one memmove from line `from` to line `to`, and the bytes between the
+// spans (one edge byte, the gap, the next line's edge byte, at most 16 bytes) are kept beforehand
+// and put back after, the edge bytes under their masks.
+constexpr int kMaxBlockLines = 1024;
 template <class S>
-TK_BLIT_WIDE void move_lines_wide(const S& s, int first, int lines, int d, int n, int b0, int b1,
-                                  uint8_t lm, uint8_t rm) {
-  move_lines<32>(s, first, lines, d, n, b0, b1, lm, rm);
-}
-template <class S>
-void move_lines_narrow(const S& s, int first, int lines, int d, int n, int b0, int b1, uint8_t lm,
-                       uint8_t rm) {
-  move_lines<16>(s, first, lines, d, n, b0, b1, lm, rm);
+void move_block(const S& s, int from, int to, int lines, int b0, int m, uint8_t lm, uint8_t rm) {
+  typedef uint8_t v16 __attribute__((vector_size(16)));
+  constexpr int kLine = S::kBytesPerLine;
+  const int g = kLine - m - 1;  // bytes between two spans
+  uint8_t mask[16];
+  std::memset(mask, 0xFF, sizeof mask);
+  std::memset(mask, 0, size_t(g + 2));
+  mask[0] = rm, mask[g + 1] = lm;
+  v16 keep_new;
+  std::memcpy(&keep_new, mask, 16);
+  v16 kept[kMaxBlockLines];
+  for (int k = 0; k < S::kPlanes; ++k) {
+    uint8_t* d = s.row(k, to) + b0;
+    const uint8_t first = d[0], last = d[(lines - 1) * kLine + m];
+    for (int j = 0; j < lines - 1; ++j) std::memcpy(&kept[j], d + j * kLine + m, 16);
+    std::memmove(d, s.row(k, from) + b0, size_t(lines - 1) * kLine + m + 1);
+    for (int j = 0; j < lines - 1; ++j) {
+      v16 now;
+      std::memcpy(&now, d + j * kLine + m, 16);
+      now = (now & keep_new) | (kept[j] & ~keep_new);
+      std::memcpy(d + j * kLine + m, &now, 16);
+    }
+    put_masked(d, first, uint8_t(~lm));
+    put_masked(d + (lines - 1) * kLine + m, last, uint8_t(~rm));
+  }
 }
 
 // Rows y + n .. y + h - 1 move up by n (up) or rows y .. y + h - 1 - n move down by n.
@@ -492,12 +533,14 @@ void scroll(const S& s, int x, int y, int w, int h, int n, bool up) {
   int b0 = floor_div8(x), b1 = floor_div8(x + w - 1);
   uint8_t lm = left_mask(x), rm = right_mask(x + w - 1);
   if (b0 == b1) lm = rm = uint8_t(lm & rm);
+  if (S::contiguous && b1 - b0 + 1 >= S::kBytesPerLine - 14 && lines >= 2 &&
+      lines <= kMaxBlockLines) {
+    move_block(s, up ? y + n : y, up ? y : y + n, lines, b0, b1 - b0, lm, rm);
+    return;
+  }
   // Up: line y + n + i goes to y + i; down: line y + lines - 1 - i goes to y + h - 1 - i.
   const int first = up ? y + n : y + lines - 1, d = up ? 1 : -1;
-  if (wide_lanes())
-    move_lines_wide(s, first, lines, d, n, b0, b1, lm, rm);
-  else
-    move_lines_narrow(s, first, lines, d, n, b0, b1, lm, rm);
+  move_lines(s, first, lines, d, n, b0, b1, lm, rm);
 }
 
 // Stream-packed sprite: one mask bit per pixel; the shape has one 4-bit colour per pixel on a

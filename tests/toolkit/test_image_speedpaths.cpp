@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "test_surface_fixture.h"
-#include "toolkit/display/blit.h"
+#include "toolkit/display/blit_image.h"
 
 using displaytest::Screen;
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "pc/services.h"
-#include "toolkit/display/blit.h"
+#include "toolkit/display/blit_image.h"
 #include "toolkit/display/driver.h"
 #include "toolkit/display/text.h"
 

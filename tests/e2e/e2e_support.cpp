@@ -80,6 +80,11 @@ Run Disk::run_panel(const std::string& script, const std::string& extra_ini) con
   return r;
 }
 
+bool button_current(const Image& img, int button) {
+  static const int kTop[4] = {100, 137, 174, 251};
+  return img.at(243, kTop[button] + 5) == 0 && img.at(250, kTop[button]) == 0;
+}
+
 bool read_png(const fs::path& p, Image* out) {
   png_image img{};
   img.version = PNG_IMAGE_VERSION;

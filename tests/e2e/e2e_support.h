@@ -40,6 +40,10 @@ struct Image {
   std::vector<uint32_t> pixels;  // 0x00RRGGBB
   uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
+// True when main button 0-3 shows the current look: its upper-left edge is black (sunken); the
+// idle look has it white (raised).
+bool button_current(const Image& img, int button);
+
 // Reads an 8-bit RGB or RGBA PNG; false when it cannot.
 bool read_png(const std::filesystem::path& p, Image* out);
 

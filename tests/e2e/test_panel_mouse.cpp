@@ -7,18 +7,14 @@ namespace {
 
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
 
-bool sunken(const e2e::Image& img, int top) {
-  return img.at(243, top + 5) == kBlack;
-}
-
 TEST(PanelMouse, ClickMakesAButtonCurrentWithoutOpeningItsMenu) {
   e2e::Disk disk;
   e2e::Run r = disk.run_panel("click 300 150\nsnap a.png\nkey Alt-X\n");
   ASSERT_EQ(r.status, 0) << r.stderr_text;
   e2e::Image a;
   ASSERT_TRUE(e2e::read_png(disk.root() / "a.png", &a));
-  EXPECT_TRUE(sunken(a, 137));
-  EXPECT_FALSE(sunken(a, 100));
+  EXPECT_TRUE(e2e::button_current(a, 1));
+  EXPECT_FALSE(e2e::button_current(a, 0));
   // No menu opened: the first settings row of Print Setup shows no current-row box.
   EXPECT_NE(a.at(443, 102), kWhite);
 }
@@ -64,9 +60,9 @@ TEST(PanelMouse, WithoutADriverClicksDoNothingAndKeysStillWork) {
   e2e::Image a, b;
   ASSERT_TRUE(e2e::read_png(disk.root() / "a.png", &a));
   ASSERT_TRUE(e2e::read_png(disk.root() / "b.png", &b));
-  EXPECT_TRUE(sunken(a, 100));
-  EXPECT_FALSE(sunken(a, 137));
-  EXPECT_TRUE(sunken(b, 174));
+  EXPECT_TRUE(e2e::button_current(a, 0));
+  EXPECT_FALSE(e2e::button_current(a, 1));
+  EXPECT_TRUE(e2e::button_current(b, 2));
 }
 
 }  // namespace

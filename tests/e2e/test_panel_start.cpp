@@ -5,14 +5,7 @@
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
-
-// A main button shows the current look when its upper-left edge is black (sunken) and the idle
-// look when it is white (raised).
-bool sunken(const e2e::Image& img, int button) {
-  static const int kTop[4] = {100, 137, 174, 251};
-  return img.at(243, kTop[button] + 5) == kBlack && img.at(250, kTop[button]) == kBlack;
-}
+constexpr uint32_t kWhite = 0xFFFFFF;
 
 TEST(PanelRun, KeysMoveTheCurrentButtonAndAltXEnds) {
   e2e::Disk disk;
@@ -28,11 +21,11 @@ TEST(PanelRun, KeysMoveTheCurrentButtonAndAltXEnds) {
   ASSERT_TRUE(e2e::read_png(disk.root() / "c.png", &c));
   EXPECT_EQ(a.width, 640);
   EXPECT_EQ(a.height, 480);
-  EXPECT_TRUE(sunken(a, 0));
-  EXPECT_FALSE(sunken(a, 1));
-  EXPECT_TRUE(sunken(b, 1));
-  EXPECT_FALSE(sunken(b, 0));
-  EXPECT_TRUE(sunken(c, 3));  // Up from button 0 wraps to Exit
+  EXPECT_TRUE(e2e::button_current(a, 0));
+  EXPECT_FALSE(e2e::button_current(a, 1));
+  EXPECT_TRUE(e2e::button_current(b, 1));
+  EXPECT_FALSE(e2e::button_current(b, 0));
+  EXPECT_TRUE(e2e::button_current(c, 3));  // Up from button 0 wraps to Exit
   EXPECT_EQ(a.at(250, 137), kWhite);
   // Graphics mode on, then text mode back before the end.
   size_t g = r.trace.find(" mode 12\n");

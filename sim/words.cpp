@@ -85,6 +85,14 @@ bool Engine::word(std::string_view line, std::string* reply) {
   std::string_view rest = kend == std::string_view::npos ? std::string_view{} : line.substr(kend);
   rest = trim(rest);
   if (!rest.empty() && rest[0] == '=') rest = trim(rest.substr(1));
+  // "paper-out", "jam-on", "not-ready-off": a switch word joined to its key.
+  if (rest.empty()) {
+    for (std::string_view state : {"out", "in", "on", "off"}) {
+      size_t cut = key.size() > state.size() ? key.size() - state.size() - 1 : 0;
+      if (cut > 0 && key[cut] == '-' && key.substr(cut + 1) == state)
+        return word(std::string(key.substr(0, cut)) + " " + std::string(state), reply);
+    }
+  }
   const std::string_view full = rest;
   std::string_view arg = next_token(&rest);
   const bool one_arg = rest.empty();

@@ -162,4 +162,14 @@ TEST(SimWords, StatusAndSectionForm) {
     EXPECT_NE(reply.find(line), std::string::npos) << line;
 }
 
+TEST(SimWords, SwitchJoinedToItsKey) {
+  sim::Engine e;
+  std::string reply;
+  ASSERT_TRUE(e.control("paper-out\njam-on\nnot-ready-on\nbusy-off", &reply)) << reply;
+  ASSERT_TRUE(e.control("status", &reply));
+  for (const char* line : {"paper out", "jam on", "not-ready on", "busy off"})
+    EXPECT_NE(reply.find(line), std::string::npos) << line;
+  EXPECT_FALSE(e.control("paper-sideways", &reply));
+}
+
 }  // namespace

@@ -6,9 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "tests/e2e/e2e_support.h"
 
@@ -18,6 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A tessasim daemon for the length of a test. It is ready once it says it listens: its
+// standard error is read until then, so the test never guesses how long start-up takes.
 class Daemon {
  public:
   Daemon(const fs::path& socket, const std::string& state) {
@@ -27,20 +27,37 @@ class Daemon {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    for (int i = 0; i < 500 && pid_ > 0 && !fs::exists(socket); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    if (posix_spawn(&pid_, exe.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    std::string said;
+    char buf[256];
+    ssize_t n;
+    while (pid_ > 0 && said.find("listening") == std::string::npos &&
+           (n = read(fds[0], buf, sizeof buf)) > 0)
+      said.append(buf, size_t(n));
+    err_ = fds[0];  // kept open: a later message must not kill the daemon with SIGPIPE
+    ready_ = said.find("listening") != std::string::npos;
   }
   ~Daemon() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
     }
+    if (err_ >= 0) close(err_);
   }
-  bool running() const { return pid_ > 0; }
+  bool ready() const { return ready_; }
 
  private:
   pid_t pid_ = -1;
+  bool ready_ = false;
+  int err_ = -1;
 };
 
 const char kScript[] =
@@ -56,7 +73,7 @@ TEST(PanelTessasim, RunsAsAgainstTheInProcessSimulator) {
 
   fs::path sock = remote.root() / "tessasim.sock";
   Daemon daemon(sock, "cartridge colour\nink 5 6 4 7");
-  ASSERT_TRUE(daemon.running());
+  ASSERT_TRUE(daemon.ready());
   ASSERT_TRUE(fs::exists(sock));
   e2e::Run b = remote.run_panel(kScript, "[lpt1]\nendpoint = sim:" + sock.string() + "\n");
   ASSERT_EQ(b.status, 0) << b.stderr_text;

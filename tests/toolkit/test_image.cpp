@@ -108,14 +108,18 @@ TEST(ImageRecord, RefusedPutsAndCorruptRecordsDrawNothing) {
 
   tk::hsolidbarpxy(0, 0, 639, 479, 0);
   std::vector<uint8_t> bad = img;
+  // Records that cannot be drawn are refused, not reported as put.
   bad[6] = 200;  // bytes per row that do not match the width
-  EXPECT_EQ(tk::hputimage(0, 0, bad.data()), 0);
+  EXPECT_EQ(tk::hputimage(0, 0, bad.data()), -21);
+  EXPECT_EQ(tk::hgraphresult(), -21);
   bad = img;
   bad[4] = 9;  // bit offset out of range
-  EXPECT_EQ(tk::hputimage(0, 0, bad.data()), 0);
+  EXPECT_EQ(tk::hputimage(0, 0, bad.data()), -21);
+  EXPECT_EQ(tk::hgraphresult(), -21);
   bad = img;
   bad[0] = bad[1] = 0;  // no width
   EXPECT_EQ(tk::hputimage(0, 0, bad.data()), -21);
+  EXPECT_EQ(tk::hgraphresult(), -21);
   EXPECT_EQ(Screen::count(0, 0, 639, 479, 6), 0);
 }
 

@@ -49,8 +49,10 @@ int hputimage(int x, int y, const void* image) {
   if (!image) return kErrRect;
   auto* p = static_cast<const uint8_t*>(image);
   int w = p[0] | (p[1] << 8), h = p[2] | (p[3] << 8);
-  // A record of no width or height would read as a one-pixel end coordinate.
-  if (w == 0 || h == 0) return _errorcode = kErrRect;
+  // A record of no width or height would read as a one-pixel end coordinate; one whose bit
+  // offset and bytes per row do not match its width is one the drivers will not draw.
+  int s = p[4] | (p[5] << 8), bpr = p[6] | (p[7] << 8);
+  if (w == 0 || h == 0 || s > 7 || bpr != (s + w - 1) / 8 + 1) return _errorcode = kErrRect;
   int x2 = -w, y2 = -h, rw, rh;
   if (_calcrectpsize(x, y, &x2, &y2, &rw, &rh) != 0) return kErrRect;
   int ax = _absx(x), ay = _absy(y);

@@ -33,4 +33,21 @@ bool write_png(const std::string& path, const Frame& frame, std::string* error) 
   return true;
 }
 
+bool read_png(const std::string& path, Frame* frame) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_BGRA;  // little-endian words 0xAARRGGBB
+  std::vector<uint32_t> px(size_t(image.width) * image.height);
+  if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  for (uint32_t& v : px) v &= 0x00FFFFFF;
+  frame->width = int(image.width);
+  frame->height = int(image.height);
+  frame->pixels = std::move(px);
+  return true;
+}
+
 }  // namespace pc

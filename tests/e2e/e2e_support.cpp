@@ -1,7 +1,8 @@
 #include "tests/e2e/e2e_support.h"
 
+#include "pc/frontend/png.h"
+
 #include <fcntl.h>
-#include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,19 +87,11 @@ bool button_current(const Image& img, int button) {
 }
 
 bool read_png(const fs::path& p, Image* out) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, p.c_str())) return false;
-  img.format = PNG_FORMAT_BGRA;
-  std::vector<uint32_t> px(size_t(img.width) * img.height);
-  if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) {
-    png_image_free(&img);
-    return false;
-  }
-  for (uint32_t& v : px) v &= 0x00FFFFFF;
-  out->width = int(img.width);
-  out->height = int(img.height);
-  out->pixels = std::move(px);
+  pc::Frame f;
+  if (!pc::read_png(p.string(), &f)) return false;
+  out->width = f.width;
+  out->height = f.height;
+  out->pixels = std::move(f.pixels);
   return true;
 }
 

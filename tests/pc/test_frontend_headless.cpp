@@ -2,7 +2,6 @@
 // polls the keyboard, paints a block in colour 4 on "r" and ends on Esc.
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 
 #include "pc/clock.h"
 #include "pc/frontend/frontend.h"
+#include "pc/frontend/png.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/run.h"
@@ -64,23 +64,18 @@ int tiny_program(int, char** argv) {
 }
 
 struct Png {
-  png_uint_32 width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t at(int x, int y) const {
-    const uint8_t* p = &rgb[(size_t(y) * width + size_t(x)) * 3];
-    return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-  }
+  unsigned width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t at(int x, int y) const { return pixels[size_t(y) * width + size_t(x)]; }
 };
 
 bool read_png(const fs::path& path, Png* out) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
-  img.format = PNG_FORMAT_RGB;
-  out->width = img.width;
-  out->height = img.height;
-  out->rgb.resize(PNG_IMAGE_SIZE(img));
-  return png_image_finish_read(&img, nullptr, out->rgb.data(), 0, nullptr) != 0;
+  pc::Frame f;
+  if (!pc::read_png(path.string(), &f)) return false;
+  out->width = unsigned(f.width);
+  out->height = unsigned(f.height);
+  out->pixels = std::move(f.pixels);
+  return true;
 }
 
 std::string slurp(const fs::path& p) {

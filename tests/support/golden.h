@@ -8,7 +8,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/frontend/png.h"
 #include "pc/frontend/scanout.h"
 #include "pc/machine.h"
 #include "pc/runtime.h"
@@ -103,29 +103,15 @@ inline std::string dir() {
 }
 
 inline bool write_png(const std::string& path, int w, int h, const std::vector<uint32_t>& px) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  img.width = static_cast<png_uint_32>(w);
-  img.height = static_cast<png_uint_32>(h);
-  img.format = PNG_FORMAT_BGRA;  // 0x00RRGGBB words, little-endian bytes B G R A
-  std::vector<uint32_t> opaque(px);
-  for (auto& p : opaque) p |= 0xFF000000u;
-  return png_image_write_to_file(&img, path.c_str(), 0, opaque.data(), 0, nullptr) != 0;
+  pc::Frame f;
+  f.width = w, f.height = h, f.pixels = px;
+  return pc::write_png(path, f, nullptr);
 }
 
 inline bool read_png(const std::string& path, int* w, int* h, std::vector<uint32_t>* px) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
-  img.format = PNG_FORMAT_BGRA;
-  px->assign(static_cast<size_t>(img.width) * img.height, 0);
-  if (!png_image_finish_read(&img, nullptr, px->data(), 0, nullptr)) {
-    png_image_free(&img);
-    return false;
-  }
-  for (auto& p : *px) p &= 0x00FFFFFFu;
-  *w = static_cast<int>(img.width);
-  *h = static_cast<int>(img.height);
+  pc::Frame f;
+  if (!pc::read_png(path, &f)) return false;
+  *w = f.width, *h = f.height, *px = std::move(f.pixels);
   return true;
 }
 

@@ -69,10 +69,10 @@ void fill_rect(const S& s, int x, int y, int w, int h, int color) {
   if (!clip(s.width, s.height, x, y, w, h)) return;
   int b0 = floor_div8(x), b1 = floor_div8(x + w - 1);
   uint8_t lm = left_mask(x), rm = right_mask(x + w - 1);
-  if (b0 == b1) lm &= rm;
-  // Whole edge bytes join the memset run.
+  if (b0 == b1) lm = rm = uint8_t(lm & rm);
+  // Whole edge bytes join the memset run; a run inside one byte is its own right edge.
   int m0 = (lm == 0xFF) ? b0 : b0 + 1;
-  int m1 = (b0 != b1 && rm == 0xFF) ? b1 : b1 - 1;
+  int m1 = (rm == 0xFF) ? b1 : b1 - 1;
   bool whole_lines = S::contiguous && m0 == 0 && m1 == S::kBytesPerLine - 1;
   for (int k = 0; k < S::kPlanes; ++k) {
     uint8_t v = S::fill(color, k);

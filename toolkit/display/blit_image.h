@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "toolkit/display/blit.h"
+#include "toolkit/display/blit_lanes.h"
 
 namespace tk::blit {
 
@@ -43,26 +44,6 @@ void get_image(const S& s, int x, int y, int w, int h, uint8_t* data) {
     }
   }
 }
-
-// The row loops below run once a line; forced inline so that what they hoist stays hoisted.
-#define TK_BLIT_INLINE inline __attribute__((always_inline))
-
-// The row loops are built twice: in 16-byte lanes for any x86-64 and in 32-byte lanes for
-// processors that have them, picked once at run time.
-// Tests set narrow_only to run the 16-byte build on any processor.
-inline bool narrow_only = false;
-#if defined(__x86_64__) && defined(__GNUC__)
-#define TK_BLIT_WIDE __attribute__((target("avx2")))
-inline bool wide_lanes() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes && !narrow_only;
-}
-#else
-#define TK_BLIT_WIDE
-inline bool wide_lanes() {
-  return false;
-}
-#endif
 
 // out[i] = in[i] << r | in[i + 1] >> (8 - r) for i < n, reading in[0 .. n]; 0 <= r <= 7.
 // W bytes a step in 16-bit lanes; the byte masks drop what a lane shift carries across the

@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,15 +34,40 @@ constexpr uint32_t kFrameMs = 15;         // at most ~60 frames a second
 constexpr uint32_t kCloseGraceMs = 3000;  // a program that ignores Alt-X is ended after this
 constexpr uint32_t kPumpMs = 5;           // host events are looked at this often at most
 
-std::string window_title() {
+std::string program_name() {
   char buf[4096];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   std::string name = n > 0 ? std::string(buf, size_t(n)) : std::string("inkdesk");
   size_t slash = name.rfind('/');
-  if (slash != std::string::npos) name = name.substr(slash + 1);
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string window_title() {
+  std::string name = program_name();
   for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
   return name;
 }
+
+// Sends the standard error handle to /dev/null for its lifetime: a sound library that finds no
+// device says so in a dozen lines of its own.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(2)) {
+    int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, 2);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
 
 class SdlFrontend final : public Frontend {
  public:
@@ -116,16 +143,27 @@ class SdlFrontend final : public Frontend {
   void finish(Machine&, int) override { shutdown(); }
 
  private:
+  // Without a sound device the tones are silent, said once; the probe itself stays quiet.
   void open_audio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    audio_up_ = true;
-    SDL_AudioSpec want{}, have{};
-    want.freq = kAudioRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (audio_) SDL_PauseAudioDevice(audio_, 0);
+    {
+      QuietStderr quiet;
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        audio_up_ = true;
+        SDL_AudioSpec want{}, have{};
+        want.freq = kAudioRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      }
+    }
+    if (audio_) {
+      SDL_PauseAudioDevice(audio_, 0);
+      return;
+    }
+    if (audio_up_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio_up_ = false;
+    std::fprintf(stderr, "%s: no sound device, tones are silent\n", program_name().c_str());
   }
 
   void shutdown() {

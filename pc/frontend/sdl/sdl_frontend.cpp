@@ -16,6 +16,7 @@
 #include "pc/clock.h"
 #include "pc/frontend/frontend.h"
 #include "pc/frontend/scanout.h"
+#include "pc/frontend/sdl/frame_pacer.h"
 #include "pc/frontend/sdl/sdl_keys.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -117,12 +118,14 @@ class SdlFrontend final : public Frontend {
     present(m);
   }
 
-  // The program has nothing to do: show what it drew, then sleep until the host has an event.
+  // The program has nothing to do: show what it drew, then sleep until the host has an event, or
+  // only until a frame held back by the frame rate may be shown.
   void idle(Machine& m, unsigned ms) override {
     if (m.clock().mode() == Clock::Mode::virtual_) return;
     present(m);
+    uint32_t wait = pacer_.wait(SDL_GetTicks(), ms > kIdleWaitMs ? ms : kIdleWaitMs);
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, int(ms > kIdleWaitMs ? ms : kIdleWaitMs))) {
+    if (SDL_WaitEventTimeout(&e, int(wait))) {
       handle(m, e);
       while (SDL_PollEvent(&e)) handle(m, e);
     }
@@ -238,14 +241,15 @@ class SdlFrontend final : public Frontend {
     dirty_ = true;
   }
 
-  // Shows a frame only when display memory changed and the last frame is old enough. The
-  // memory is compared with a copy of what was shown, which costs far less than a scan-out.
+  // Shows a frame when display memory changed and the pacer lets it; the memory is compared
+  // with a copy of what was shown, which costs far less than a scan-out.
   void present(Machine& m) {
-    uint32_t now = SDL_GetTicks();
-    if (!dirty_ && now - last_present_ < kFrameMs) return;
-    last_present_ = now;
-    if (!memory_changed(m) && !dirty_) return;
+    if (!pacer_.pending() && (memory_changed(m) || dirty_)) pacer_.changed();
+    if (!pacer_.due(SDL_GetTicks())) return;
+    memory_changed(m);  // the copy is what this frame shows
+    dirty_ = false;
     scanout(m, frame_);
+    pacer_.shown(SDL_GetTicks());
     if (frame_.width == 0) return;  // text mode: keep the last picture
     if (frame_.width != width_ || frame_.height != height_) resize(frame_.width, frame_.height);
     SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), frame_.width * 4);
@@ -304,7 +308,7 @@ class SdlFrontend final : public Frontend {
   Video::View::Kind shadow_kind_ = Video::View::text;
   uint32_t shadow_offset_ = 0;
   unsigned shadow_serial_ = ~0u;
-  uint32_t last_present_ = 0;
+  FramePacer pacer_{kFrameMs};
   uint32_t last_pump_ = 0;
   bool dirty_ = true;
   bool close_requested_ = false;

@@ -27,6 +27,7 @@ file = trace.txt
 INI
 # A sound driver with no such device, on any machine: the tones fall back to silence quietly.
 export INKPC_CONFIG="$work/inkpc.ini" SDL_AUDIODRIVER=alsa AUDIODEV=inkpc-no-such-device
-# Sanitizer builds: the system libraries behind SDL keep memory until exit.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Sanitizer builds: the system libraries behind SDL keep memory until exit (and the list of what
+# was let go would count as lines on stderr).
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$(dirname "$0")/session.sh" "$work"

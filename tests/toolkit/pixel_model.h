@@ -3,6 +3,7 @@
 // whole-memory snapshots, one pixel's bit, and a fixture that runs a test on each family in each
 // lane width. A model test compares all of display memory, so a write outside the screen or
 // outside the rectangle shows too.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -86,6 +87,30 @@ class DriverTest : public ::testing::TestWithParam<Case> {
   void TearDown() override { tk::blit::narrow_only = false; }
   std::unique_ptr<displaytest::Screen> screen_;
   Layout layout_{};
+};
+
+// A random picture on the screen and its model (want_); a test changes both, compares, and puts
+// back the lines it touched, which costs far less than a new picture for every case.
+class PictureTest : public DriverTest {
+ protected:
+  void SetUp() override {
+    DriverTest::SetUp();
+    std::mt19937 rng(4711);
+    base_ = random_memory(layout_, rng);
+    write_memory(layout_, base_);
+    want_ = base_;
+  }
+  // Lines y0 .. y1 - 1 back to the start picture, in the model and on the screen.
+  void restore(long long y0, long long y1) {
+    const Layout& l = layout_;
+    for (long long y = std::max(y0, 0LL); y < std::min<long long>(y1, l.height); ++y)
+      for (int k = 0; k < l.planes; ++k) {
+        size_t o = l.offset(0, int(y));
+        std::copy_n(base_[k].begin() + o, 80, want_[k].begin() + o);
+        std::copy_n(base_[k].begin() + o, 80, l.plane(k) + o);
+      }
+  }
+  Memory base_, want_;
 };
 
 inline std::string case_name(const ::testing::TestParamInfo<Case>& info) {

@@ -11,30 +11,12 @@ using namespace pixelmodel;
 
 namespace {
 
-class FillModel : public DriverTest {
+class FillModel : public PictureTest {
  protected:
-  void SetUp() override {
-    DriverTest::SetUp();
-    std::mt19937 rng(4711);
-    base_ = random_memory(layout_, rng);
-    write_memory(layout_, base_);
-    want_ = base_;
-  }
-  // Lines y0 .. y1 - 1 back to the start picture, in the model and on the screen.
-  void restore(int y0, int y1) {
-    const Layout& l = layout_;
-    for (int y = std::max(y0, 0); y < std::min(y1, l.height); ++y)
-      for (int k = 0; k < l.planes; ++k) {
-        size_t o = l.offset(0, y);
-        std::copy_n(base_[k].begin() + o, 80, want_[k].begin() + o);
-        std::copy_n(base_[k].begin() + o, 80, l.plane(k) + o);
-      }
-  }
   void fill_model(int x, int y, int w, int h, int c) {
     for (int j = 0; j < h; ++j)
       for (int i = 0; i < w; ++i) set_pixel(want_, layout_, x + i, y + j, c);
   }
-  Memory base_, want_;
 };
 
 struct Band {

@@ -1,7 +1,7 @@
-// Bars, lines and the scroll's band clear against a plain per-pixel model: every x of the first
-// five bytes with every width up to five bytes, at a few heights, through the calls the programs
-// make, and clipped positions through the primitives themselves, on both driver families in both
-// lane widths.
+// Bars, lines and the scroll's band clear against a plain per-pixel model: every x of five bytes
+// (at the line's start, across its first 16-byte boundary and at its end) with every width up to
+// five bytes, at a few heights, through the calls the programs make, and clipped positions
+// through the primitives themselves, on both driver families in both lane widths.
 #include <algorithm>
 #include <random>
 
@@ -27,25 +27,27 @@ TEST_P(FillModel, BarsAndLinesOverEveryStartAndWidth) {
   const Layout& l = layout_;
   const Band bands[] = {{0, 1}, {5, 3}, {17, 16}, {l.height - 4, 4}};
   int c = 0;
-  for (int x = 0; x < 40; ++x)
-    for (int w = 1; w <= 40; ++w) {
-      const Band b = bands[(x + w) % 4];
-      c = (c + 7) % 16;
-      fill_model(x, b.y, w, b.h, c);
-      ASSERT_EQ(tk::hsolidbarpxy(x, b.y, x + w - 1, b.y + b.h - 1, c), 0);
-      ASSERT_TRUE(memory_is(l, want_)) << "bar " << w << "x" << b.h << " at " << x << "," << b.y;
-      restore(b.y, b.y + b.h);
+  // The first five bytes, across the first 16-byte boundary, and the end of the line.
+  for (int base : {0, 120, 600})
+    for (int x = base; x < base + 40; ++x)
+      for (int w = 1; w <= std::min(40, 640 - x); ++w) {
+        const Band b = bands[(x + w) % 4];
+        c = (c + 7) % 16;
+        fill_model(x, b.y, w, b.h, c);
+        ASSERT_EQ(tk::hsolidbarpxy(x, b.y, x + w - 1, b.y + b.h - 1, c), 0);
+        ASSERT_TRUE(memory_is(l, want_)) << "bar " << w << "x" << b.h << " at " << x << "," << b.y;
+        restore(b.y, b.y + b.h);
 
-      fill_model(x, b.y, w, 1, c);
-      tk::hhline(x, b.y, w, c);
-      ASSERT_TRUE(memory_is(l, want_)) << "line of " << w << " at " << x << "," << b.y;
-      restore(b.y, b.y + 1);
+        fill_model(x, b.y, w, 1, c);
+        tk::hhline(x, b.y, w, c);
+        ASSERT_TRUE(memory_is(l, want_)) << "line of " << w << " at " << x << "," << b.y;
+        restore(b.y, b.y + 1);
 
-      fill_model(x, b.y, 1, w, c);
-      tk::hvline(x, b.y, w, c);
-      ASSERT_TRUE(memory_is(l, want_)) << "column of " << w << " at " << x << "," << b.y;
-      restore(b.y, b.y + w);
-    }
+        fill_model(x, b.y, 1, w, c);
+        tk::hvline(x, b.y, w, c);
+        ASSERT_TRUE(memory_is(l, want_)) << "column of " << w << " at " << x << "," << b.y;
+        restore(b.y, b.y + w);
+      }
 }
 
 TEST_P(FillModel, PrimitivesClipToTheScreen) {
@@ -79,28 +81,29 @@ TEST_P(FillModel, PrimitivesClipToTheScreen) {
 TEST_P(FillModel, ScrollClearsItsBand) {
   const Layout& l = layout_;
   const Band bands[] = {{3, 5}, {40, 20}, {l.height - 9, 9}};
-  for (int x = 0; x < 40; ++x)
-    for (int w = 1; w <= 40; ++w) {
-      const Band b = bands[(x + w) % 3];
-      const int amounts[] = {1, b.h / 2 + 1, b.h - 1, b.h, b.h + 3};
-      int n = amounts[(x * 3 + w) % 5];
-      bool up = (x + w) % 2 == 0;
-      tk::_CW->backcolor = tk::sint((x * 5 + w) % 16);
-      Memory before = want_;
-      int band = std::min(n, b.h);
-      for (int j = 0; j < b.h - band; ++j)
-        for (int k = 0; k < l.planes; ++k)
-          for (int i = x; i < x + w; ++i) {
-            int from = up ? b.y + n + j : b.y + j, to = up ? b.y + j : b.y + n + j;
-            set_bit(want_, l, k, i, to, bit(before, l, k, i, from));
-          }
-      fill_model(x, up ? b.y + b.h - band : b.y, w, band, tk::_CW->backcolor);
-      auto scroll = up ? tk::hscrollpxy : tk::hbackscrollpxy;
-      ASSERT_EQ(scroll(x, b.y, x + w - 1, b.y + b.h - 1, n), 0);
-      ASSERT_TRUE(memory_is(l, want_))
-          << (up ? "up " : "down ") << w << "x" << b.h << " at " << x << "," << b.y << " by " << n;
-      restore(b.y, b.y + b.h);
-    }
+  for (int base : {0, 120, 600})
+    for (int x = base; x < base + 40; ++x)
+      for (int w = 1; w <= std::min(40, 640 - x); ++w) {
+        const Band b = bands[(x + w) % 3];
+        const int amounts[] = {1, b.h / 2 + 1, b.h - 1, b.h, b.h + 3};
+        int n = amounts[(x * 3 + w) % 5];
+        bool up = (x + w) % 2 == 0;
+        tk::_CW->backcolor = tk::sint((x * 5 + w) % 16);
+        Memory before = want_;
+        int band = std::min(n, b.h);
+        for (int j = 0; j < b.h - band; ++j)
+          for (int k = 0; k < l.planes; ++k)
+            for (int i = x; i < x + w; ++i) {
+              int from = up ? b.y + n + j : b.y + j, to = up ? b.y + j : b.y + n + j;
+              set_bit(want_, l, k, i, to, bit(before, l, k, i, from));
+            }
+        fill_model(x, up ? b.y + b.h - band : b.y, w, band, tk::_CW->backcolor);
+        auto scroll = up ? tk::hscrollpxy : tk::hbackscrollpxy;
+        ASSERT_EQ(scroll(x, b.y, x + w - 1, b.y + b.h - 1, n), 0);
+        ASSERT_TRUE(memory_is(l, want_)) << (up ? "up " : "down ") << w << "x" << b.h << " at " << x
+                                         << "," << b.y << " by " << n;
+        restore(b.y, b.y + b.h);
+      }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, FillModel, ::testing::ValuesIn(kCases), case_name);

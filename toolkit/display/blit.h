@@ -54,7 +54,8 @@ inline void put_masked(uint8_t* p, uint8_t v, uint8_t m) {
 // The rows of a rectangle that is not whole lines: each row one span put.
 template <class S>
 void fill_rows(const S& s, int b0, int b1, uint8_t lm, uint8_t rm, int y, int h, int color) {
-  const Span p(b0, b1, lm, rm);
+  static_assert(S::kBytesPerLine % 16 == 0, "lines of whole granules");
+  const Span p(b0, b1, lm, rm, S::kBytesPerLine);
   by_shape(
       p, [&](auto shape) __attribute__((always_inline)) {
         for (int k = 0; k < S::kPlanes; ++k) {

@@ -189,15 +189,15 @@ TK_BLIT_INLINE void glyph_rows(uint8_t (*out)[kRunLine], int at, const uint8_t* 
 template <int W, class S>
 TK_BLIT_INLINE void glyph_run(const S& s, int x, int y, const uint8_t* const* glyphs, int n,
                               int fore, int back) {
-  static_assert(S::kBytesPerLine + 16 <= kRunLine && kRunLine % 16 == 0);
+  static_assert(S::kBytesPerLine % 16 == 0 && S::kBytesPerLine + 16 <= kRunLine);
   const int b0 = x >> 3, r = x & 7, b1 = (x + 8 * n - 1) >> 3;
   uint8_t lm = left_mask(x), rm = right_mask(x + 8 * n - 1);
   if (b0 == b1) lm = rm = uint8_t(lm & rm);
-  const Span p(b0, b1, lm, rm);
+  const Span p(b0, b1, lm, rm, S::kBytesPerLine);
   alignas(32) uint8_t rows[16][kRunLine];
-  // The edge granules hold bytes beside the run; they are masked out, but must hold something.
+  // The edge windows hold bytes beside the run; they are masked out, but must hold something.
   for (int i = 0; i < 16; ++i) {
-    std::memset(rows[i] + 16 * p.g0, 0, 16);
+    std::memset(rows[i] + p.w0, 0, 16);
     std::memset(rows[i] + 16 * p.g1, 0, 16);
   }
   if (r == 0) {

@@ -189,7 +189,8 @@ void put_image(const S& s, int x, int y, int w, int h, const uint8_t* data) {
 template <class S>
 void move_lines(const S& s, int first, int lines, int d, int n, int b0, int b1, uint8_t lm,
                 uint8_t rm) {
-  const Span p(b0, b1, lm, rm);
+  static_assert(S::kBytesPerLine % 16 == 0, "lines of whole granules");
+  const Span p(b0, b1, lm, rm, S::kBytesPerLine);
   by_shape(
       p, [&](auto shape) __attribute__((always_inline)) {
         for (int k = 0; k < S::kPlanes; ++k)

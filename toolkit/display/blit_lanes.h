@@ -53,19 +53,26 @@ alignas(32) inline constexpr uint8_t kEdges[32] = {
 alignas(32) inline constexpr uint8_t kOneByte[32] = {0, 0, 0, 0, 0, 0, 0, 0,   0,
                                                      0, 0, 0, 0, 0, 0, 0, 0xFF};
 
-// Bytes b0 .. b1 of a display line, b0 under mask lm and b1 under rm (b0 == b1: one joined
-// mask), written in the line's 16-byte granules (line offsets 0, 16, ...): the first and the
-// last granule blended under their masks, those between stored whole. Display lines start on
-// 16-byte boundaries, so every access is aligned and none straddles a cache line (a row of
-// unaligned 32-byte stores takes about twice as long), and both edge granules are read before
-// anything is stored, so no load waits on a store. Made once for all the rows of a rectangle;
-// the masks come from the tables above, without byte stores that a vector load would wait for.
+// Bytes b0 .. b1 of a display line of `line` bytes, b0 under mask lm and b1 under rm (b0 == b1:
+// one joined mask), written in the line's 16-byte granules (line offsets 0, 16, ...): the first
+// and the last granule blended under their masks, those between stored whole. Display lines
+// start on 16-byte boundaries, so these accesses are aligned and none straddles a cache line (a
+// row of unaligned 32-byte stores takes about twice as long). A span of at most 16 bytes across
+// two granules is one window of its own instead, one blend rather than two. Both ends are read
+// before anything is stored, so no load waits on a store. Made once for all the rows of a
+// rectangle; the masks come from the tables above, without byte stores that a vector load would
+// wait for.
 struct Span {
-  int g0, g1;          // first and last granule
-  Granule head, tail;  // their masks (g0 == g1: head is the joined one)
+  int g0, g1;          // first and last granule (g0 == g1: one window)
+  int w0;              // where the first window starts
+  Granule head, tail;  // their masks (one window: head is the joined one)
 
-  TK_BLIT_INLINE Span(int b0, int b1, uint8_t lm, uint8_t rm) : g0(b0 >> 4), g1(b1 >> 4) {
-    const int a = b0 & 15, t = (b1 & 15) + 1;  // bytes a .. of the first, .. t - 1 of the last
+  TK_BLIT_INLINE Span(int b0, int b1, uint8_t lm, uint8_t rm, int line) {
+    const bool one = b1 - b0 < 16;
+    g0 = b0 >> 4, g1 = one ? g0 : b1 >> 4;
+    w0 = !one || (b1 >> 4) == g0 ? 16 * g0 : std::min(b0, line - 16);
+    // Bytes a .. of the first window, .. t - 1 of the last.
+    const int a = b0 - w0, t = one ? b1 - w0 + 1 : (b1 & 15) + 1;
     const Granule l = Granule{} + uint8_t(~lm), r = Granule{} + uint8_t(~rm);
     Granule from, one_l, to, one_r;
     load<16>(from, kEdges + 16 - a);
@@ -74,14 +81,14 @@ struct Span {
     load<16>(to, kEdges + 16 - t);
     load<16>(one_r, kOneByte + 17 - t);
     Granule last = ~to & ~(one_r & r);
-    if (g0 == g1)
+    if (one)
       head &= last;
     else
       tail = last;
   }
 };
 
-// The shapes of a span: one granule, or an edge granule at each end and Sh - 1 whole ones
+// The shapes of a span: one window, or an edge granule at each end and Sh - 1 whole ones
 // between (kMany: as many as there are), so that the row loop of a shape is straight code.
 constexpr int kOneGranule = 0, kMany = 5;
 
@@ -90,11 +97,11 @@ constexpr int kOneGranule = 0, kMany = 5;
 template <int Sh, class Src>
 TK_BLIT_INLINE void put_span(uint8_t* line, const Span& p, const Src& src) {
   Granule s, d;
-  src(s, 16 * p.g0);
-  load<16>(d, line + 16 * p.g0);
+  src(s, p.w0);
+  load<16>(d, line + p.w0);
   d ^= (d ^ s) & p.head;
   if (Sh == kOneGranule) {
-    store<16>(line + 16 * p.g0, d);
+    store<16>(line + p.w0, d);
     return;
   }
   Granule s2, d2;
@@ -102,12 +109,13 @@ TK_BLIT_INLINE void put_span(uint8_t* line, const Span& p, const Src& src) {
   load<16>(d2, line + 16 * p.g1);
   d2 ^= (d2 ^ s2) & p.tail;
   const int middle = Sh == kMany ? p.g1 - p.g0 - 1 : Sh - 1;
+#pragma GCC unroll 4
   for (int g = p.g0 + 1; g <= p.g0 + middle; ++g) {
     Granule m;
     src(m, 16 * g);
     store<16>(line + 16 * g, m);
   }
-  store<16>(line + 16 * p.g0, d);
+  store<16>(line + p.w0, d);
   store<16>(line + 16 * p.g1, d2);
 }
 

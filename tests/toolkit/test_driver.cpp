@@ -102,6 +102,17 @@ TEST(DriverSlots, DrawingFollowsTheCurrentDisplayMemory) {
       EXPECT_EQ(pc::vram_plane(k)[0], 0x40) << round;
     }
   }
+  // Another machine made current for a while, then ended: drawing goes back to this one's.
+  Screen a;
+  ASSERT_EQ(a.start(), 0);
+  {
+    pc::Machine b(displaytest::settings("vga"));
+    pc::CurrentMachine use(b);
+    tk::_hputpixel(0, 0, 15);
+    EXPECT_EQ(pc::vram_plane(0)[0], 0x80);
+  }
+  tk::_hputpixel(1, 0, 15);
+  EXPECT_EQ(pc::vram_plane(0)[0], 0x40);
 }
 
 TEST(DriverDetect, EachAdapterAnswersAsItsCard) {

@@ -94,7 +94,6 @@ void reset_drivers() {
   CN_HIC_##name = connector<HIC_notlinked>;
   TK_PRIMITIVES(TK_RESET)
 #undef TK_RESET
-  _newdisplaymemory();
   _sprwinp = &_fullscrwin;
   _EGA_MMR = 0;
   std::memset(_EGA_GCR, 0, sizeof _EGA_GCR);
@@ -120,7 +119,6 @@ int _autoselect(int mode) {
 }
 
 window_t* _sprwinp = &_fullscrwin;
-unsigned _dispmemserial = 0;
 uint8_t _EGA_MMR = 0;
 uint8_t _EGA_GCR[9] = {};
 

@@ -5,6 +5,7 @@
 // twenty-first slot draws a run of opaque 8 x 16 glyphs in one call, for the string output.
 #include <cstdint>
 
+#include "pc/services.h"
 #include "toolkit/display/surface.h"
 
 namespace tk {
@@ -141,22 +142,18 @@ extern uint8_t _EGA_GCR[9];
 void reset_drivers();
 
 // The drivers keep where the current mode's display memory lies from one call to the next (a
-// glyph is too small a piece of work to look the planes up for), as long as this count, the
-// display segment and the mode's size stay; a mode set (and a new machine, in tests) moves the
-// count on.
-extern unsigned _dispmemserial;
-inline void _newdisplaymemory() {
-  ++_dispmemserial;
-}
+// glyph is too small a piece of work to look the planes up for), as long as the machine, the
+// display segment and the mode's size stay.
 template <class S, S (*Find)()>
 const S& _keptsurface() {
   static S s;
-  static unsigned serial = ~0u;
+  static unsigned machine = ~0u;
   static uint16_t seg = 0;
   static sint width = -1, height = -1;
-  if (serial != _dispmemserial || seg != _dispseg || width != _pxwidth || height != _pyheight) {
+  const unsigned now = pc::machine_generation();
+  if (machine != now || seg != _dispseg || width != _pxwidth || height != _pyheight) {
     s = Find();
-    serial = _dispmemserial, seg = _dispseg, width = _pxwidth, height = _pyheight;
+    machine = now, seg = _dispseg, width = _pxwidth, height = _pyheight;
   }
   return s;
 }

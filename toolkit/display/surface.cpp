@@ -173,7 +173,6 @@ int initstdhan(int mode) {
     _dispseg = mode == 1 ? 0xB000 : 0xA000;
     _isgraphmode = 1;
   }
-  _newdisplaymemory();
   if (!closehan_registered) {
     pc::atexit(closehan);
     closehan_registered = true;

@@ -50,7 +50,9 @@ void complain(const std::string& program, const std::string& what) {
 
 }  // namespace
 
-int run_program(int argc, char** argv, ProgramMain entry) {
+namespace {
+
+int run(int argc, char** argv, ProgramMain entry, bool with_screen) {
   std::string exe = host_executable(argc > 0 ? argv[0] : nullptr);
   std::string program = name_of(exe);
 
@@ -70,19 +72,20 @@ int run_program(int argc, char** argv, ProgramMain entry) {
 
   Machine m(settings);
   CurrentMachine use(m);
-  std::string trace = settings.path("trace", "file");
-  if (!trace.empty() && !m.trace().open(trace)) {
-    complain(program, "cannot create the trace file " + trace);
-    return kSetupFailed;
+  if (with_screen) {
+    std::string trace = settings.path("trace", "file");
+    if (!trace.empty() && !m.trace().open(trace)) {
+      complain(program, "cannot create the trace file " + trace);
+      return kSetupFailed;
+    }
+    std::unique_ptr<Frontend> fe =
+        make_frontend(settings.get("display", "frontend", "sdl"), m, settings, &error);
+    if (!fe) {
+      complain(program, error);
+      return kSetupFailed;
+    }
+    m.set_frontend(std::move(fe));
   }
-
-  std::unique_ptr<Frontend> fe =
-      make_frontend(settings.get("display", "frontend", "sdl"), m, settings, &error);
-  if (!fe) {
-    complain(program, error);
-    return kSetupFailed;
-  }
-  m.set_frontend(std::move(fe));
 
   // The program sees its own DOS path; a program on no drive runs from the root of C:.
   std::string dos_path = m.dos().dos_path_of(exe);
@@ -108,6 +111,16 @@ int run_program(int argc, char** argv, ProgramMain entry) {
     complain(program, std::string("internal error: ") + e.what());
     return 1;
   }
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv, ProgramMain entry) {
+  return run(argc, argv, entry, true);
+}
+
+int run_tool(int argc, char** argv, ProgramMain entry) {
+  return run(argc, argv, entry, false);
 }
 
 }  // namespace pc

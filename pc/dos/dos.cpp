@@ -76,6 +76,13 @@ Dos::Dos(Machine& m, const Settings& s) : impl_(std::make_unique<Impl>(m)) {
         impl_->cur = c;
         break;
       }
+  // A child program starts where its parent stood: the current drive and directories.
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    std::string dir = s.get(std::string("drive.") + c, "dir");
+    if (has_drive(c) && !dir.empty()) set_current_dir(std::string(1, c) + ":\\" + dir);
+  }
+  std::string cur = s.get("dos", "drive");
+  if (cur.size() == 1) set_current_drive(cur[0]);
   auto& h = impl_->handles;
   const OpenKind std_kinds[] = {OpenKind::std_in, OpenKind::std_out, OpenKind::std_err,
                                 OpenKind::std_aux, OpenKind::std_prn};
@@ -206,6 +213,8 @@ void Dos::int21(Regs& r, void* dsdx, const void* esdi) {
     r.cf = true;
     r.ax = code;
   };
+  if (d.fail_countdown && r.ah() == d.fail_ah && --d.fail_countdown == 0) return fail(d.fail_error);
+  if (!dos_drive_ready(d, r, dsdx)) return;
   switch (r.ah()) {
     case 0x0E: {  // select disk; AL = number of drive letters
       int i = r.dl();
@@ -257,6 +266,9 @@ void Dos::int21(Regs& r, void* dsdx, const void* esdi) {
     case 0x4E:
     case 0x4F:
       return dos_find_service(d, r, dsdx);
+    case 0x4B:
+    case 0x4D:
+      return dos_exec_service(d, r, dsdx, esdi);
     default:
       break;
   }

@@ -52,6 +52,15 @@ class Dos {
   bool resolve(const std::string& dospath, std::string* host, uint16_t* error) const;
   // The DOS path of a host file, from the first drive whose folder holds it ("" when none does).
   std::string dos_path_of(const std::string& host_path) const;
+  // For host tools that place outside data on a drive (the unpacker): resolves like resolve(),
+  // but refuses a device and any existing component that is a symbolic link, wherever it leads
+  // (error 5), so that nothing written there can land anywhere else.
+  struct Placement {
+    std::string host;  // the entry itself; the new name (upper case) when it is missing
+    bool exists = false;
+    bool is_dir = false;
+  };
+  bool resolve_for_writing(const std::string& dospath, Placement* out, uint16_t* error) const;
 
   // Character devices: a name ("BIDI1") that open finds whatever the directory part.
   void add_device(const std::string& name, DeviceFactory factory);
@@ -60,6 +69,10 @@ class Dos {
   // The host descriptor behind a DOS handle (a file or a standard handle), -1 otherwise; for
   // handing redirected standard handles to a child program.
   int host_fd(int handle) const;
+
+  // Test hook: the nth call of interrupt 21h function `ah` from now on fails with `error`
+  // without doing anything (0 turns the hook off).
+  void fail_call(uint8_t ah, unsigned nth, uint16_t error = 5);
 
   struct Impl;
   Impl& impl() { return *impl_; }  // for the files of pc/dos

@@ -87,13 +87,17 @@ int run(int argc, char** argv, ProgramMain entry, bool with_screen) {
     m.set_frontend(std::move(fe));
   }
 
-  // The program sees its own DOS path; a program on no drive runs from the root of C:.
+  // The program sees its own DOS path; a program on no drive runs from the root of C:. A tool
+  // needs no folder of its own and leaves the drives as they are: it is just its name then.
   std::string dos_path = m.dos().dos_path_of(exe);
   if (dos_path.empty()) {
-    m.dos().add_drive('C', folder_of(exe));
     std::string upper = program;
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-    dos_path = "C:\\" + upper;
+    dos_path = upper;
+    if (with_screen) {
+      m.dos().add_drive('C', folder_of(exe));
+      dos_path = "C:\\" + upper;
+    }
   }
   std::vector<std::string> args(argv, argv + argc);
   if (args.empty()) args.emplace_back();

@@ -12,7 +12,9 @@ extern char cfg_file[12];  // "inkdesk.cfg"
 // "Lines =" is clamped to 1-999.
 void get_config();
 // Rewrites the known key lines of the file with the current values; other lines are copied. The
-// file is replaced only once the new one is complete, so a failure keeps the old one.
+// file is replaced only once the new one is complete and on the disk, so a failure (a full disk
+// among them) keeps the old one; it is reported on the result line and on the standard error
+// handle.
 void put_config();
 
 // put_config stops (as if the machine went down) right after the numbered step: 1 new file

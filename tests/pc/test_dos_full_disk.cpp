@@ -1,9 +1,10 @@
-// A drive that fills up: its writes come back short, and every stream call that meets the loss
-// says so.
+// A drive that fills up: its writes come back short, every stream call that meets the loss says
+// so, and a file replaced through a temporary one is never lost or cut, whatever step fails.
 #include <functional>
 #include <string>
 
 #include "pc/dos/crt.h"
+#include "pc/dos/replace.h"
 #include "tests/pc/test_dos_fixture.h"
 
 namespace dostest {
@@ -178,6 +179,116 @@ TEST_F(FullDisk, ATextReaderReadsOnPastCtrlZInBinaryMode) {
   EXPECT_EQ(std::string(buf, 4), "\x1a\r\nc");
   EXPECT_EQ(crt::setmode(f, 0), -1);
   crt::fclose(f);
+}
+
+// The replace on its own: the old file, the new contents and what each failure leaves.
+class Replacing : public FullDisk {
+ protected:
+  const std::string old_ = "old contents\r\n" + std::string(700, 'o');
+  const std::string new_ = std::string(900, 'n') + "\r\n";
+  const crt::Replace r_{"C:\\DIR\\FILE.TXT", "C:\\DIR\\FILE.TMP", "C:\\DIR\\FILE.BAK"};
+
+  void SetUp() override {
+    FullDisk::SetUp();
+    fs::create_directories(c() / "DIR");
+  }
+  void fresh() {
+    fs::remove_all(c() / "DIR");
+    write_file(c() / "DIR" / "FILE.TXT", old_);
+  }
+  int rewrite(const crt::Replace& r) {
+    crt::File* out = crt::replace_open(r, "wb");
+    if (!out) return crt::kReplaceCreate;
+    crt::fwrite(new_.data(), 1, new_.size(), out);
+    return crt::replace_close(r, out);
+  }
+  std::string file(const char* name) {
+    fs::path p = c() / "DIR" / name;
+    return fs::exists(p) ? read_file(p) : "<missing>";
+  }
+};
+
+TEST_F(Replacing, ADiskThatFillsAtAnyByteKeepsTheOldFile) {
+  const long long size = static_cast<long long>(new_.size());
+  for (long long n = 0; n <= size + 64; ++n) {
+    fresh();
+    quota(n);
+    int result = rewrite(r_);
+    bool fits = n >= size;
+    EXPECT_EQ(result, fits ? crt::kReplaced : crt::kReplaceWrite) << n;
+    EXPECT_EQ(file("FILE.TXT"), fits ? new_ : old_) << n;
+    EXPECT_EQ(file("FILE.TMP"), "<missing>") << n;
+    EXPECT_EQ(file("FILE.BAK"), "<missing>") << n;
+  }
+}
+
+TEST_F(Replacing, EachStepThatFailsKeepsTheOldFile) {
+  struct Case {
+    const char* name;
+    uint8_t ah;
+    int skip;
+    int result;
+    bool replaced;
+    const char* backup;  // "old", or nullptr for none left
+  } cases[] = {
+      {"the temporary file cannot be made", 0x3C, 0, crt::kReplaceCreate, false, nullptr},
+      {"a write fails", 0x40, 0, crt::kReplaceWrite, false, nullptr},
+      {"the commit fails", 0x68, 0, crt::kReplaceWrite, false, nullptr},
+      {"the old file cannot be moved", 0x56, 0, crt::kReplaceBackup, false, nullptr},
+      {"the new file cannot take the name", 0x56, 1, crt::kReplaceInstall, false, nullptr},
+      {"the backup stays", 0x41, 1, crt::kReplaced, true, "old"},
+  };
+  for (const Case& k : cases) {
+    fresh();
+    dos().fail_call_for_tests(k.ah, k.skip);
+    EXPECT_EQ(rewrite(r_), k.result) << k.name;
+    EXPECT_EQ(file("FILE.TXT"), k.replaced ? new_ : old_) << k.name;
+    EXPECT_EQ(file("FILE.TMP"), "<missing>") << k.name;
+    EXPECT_EQ(file("FILE.BAK"), k.backup ? old_ : "<missing>") << k.name;
+    dos().fail_call_for_tests(0, -1);  // disarmed, fired or not
+  }
+}
+
+TEST_F(Replacing, BackupsAndNewFiles) {
+  // A stale backup goes; a kept backup holds the old contents.
+  fresh();
+  write_file(c() / "DIR" / "FILE.BAK", "stale");
+  crt::Replace keep = r_;
+  keep.keep_backup = true;
+  EXPECT_EQ(rewrite(keep), crt::kReplaced);
+  EXPECT_EQ(file("FILE.TXT"), new_);
+  EXPECT_EQ(file("FILE.BAK"), old_);
+
+  // Without a file there is nothing to back up.
+  fs::remove_all(c() / "DIR");
+  fs::create_directories(c() / "DIR");
+  EXPECT_EQ(rewrite(r_), crt::kReplaced);
+  EXPECT_EQ(file("FILE.TXT"), new_);
+
+  // Make-only: a file that stands there is never replaced.
+  const crt::Replace make{r_.file, r_.temp, nullptr};
+  fresh();
+  EXPECT_EQ(rewrite(make), crt::kReplaceInstall);
+  EXPECT_EQ(file("FILE.TXT"), old_);
+  EXPECT_EQ(file("FILE.TMP"), "<missing>");
+  fs::remove(c() / "DIR" / "FILE.TXT");
+  EXPECT_EQ(rewrite(make), crt::kReplaced);
+  EXPECT_EQ(file("FILE.TXT"), new_);
+
+  // A directory under the name is no file to move away.
+  fs::remove(c() / "DIR" / "FILE.TXT");
+  fs::create_directories(c() / "DIR" / "FILE.TXT");
+  EXPECT_EQ(rewrite(r_), crt::kReplaceInstall);
+  EXPECT_TRUE(fs::is_directory(c() / "DIR" / "FILE.TXT"));
+  EXPECT_EQ(file("FILE.TMP"), "<missing>");
+
+  // Abandoning leaves nothing.
+  fresh();
+  crt::File* out = crt::replace_open(r_, "w");
+  crt::fputs("half", out);
+  crt::replace_abandon(r_, out);
+  EXPECT_EQ(file("FILE.TXT"), old_);
+  EXPECT_EQ(file("FILE.TMP"), "<missing>");
 }
 
 }  // namespace

@@ -137,6 +137,15 @@ File* open_or_recover(const Names& names) {
   return pc::crt::fopen(names.cfg, "r");
 }
 
+// The key a line of the file stands for in the rewrite: the reader takes a [PRINTER] key and
+// then "LPT =" from the same line, so a section line naming both sections gives both; a line
+// holding a [PRINTER] key as well can keep only that one.
+const Key* rewritten_key(const char* section, const char* line) {
+  const Key* k = std::strstr(section, "[PRINTER]") ? printer_key(line) : nullptr;
+  if (!k && std::strstr(section, "[PORT]") && std::strstr(line, kPortKey.key)) k = &kPortKey;
+  return k;
+}
+
 // Copies `in` to `out`, replacing the key lines of the two sections with the current values.
 // False when `in` could not be read to its end.
 bool copy_with_values(File* in, File* out) {
@@ -144,12 +153,7 @@ bool copy_with_values(File* in, File* out) {
   char section[kLine] = "";
   for (int n; (n = read_piece(in, line)) > 0;) {
     track_section(line, n, section);
-    const Key* k = nullptr;
-    if (std::strstr(section, "[PRINTER]"))
-      k = printer_key(line);
-    else if (std::strstr(section, "[PORT]") && std::strstr(line, kPortKey.key))
-      k = &kPortKey;
-    if (k)
+    if (const Key* k = rewritten_key(section, line))
       put_key(out, *k);
     else
       pc::crt::fwrite(line, 1, size_t(n), out);

@@ -1,4 +1,5 @@
-// The rewrite of inkdesk.cfg at exit against a disk that fills up or a step that fails.
+// The rewrite of inkdesk.cfg at exit against a disk that fills up or a step that fails, and a
+// section line that names both sections.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -105,6 +106,48 @@ TEST_F(Rewrite, TheFileMadeAtStartUpIsWholeOrAbsent) {
   get_config();
   EXPECT_TRUE(std::filesystem::is_directory(host("inkdesk.cfg")));
   EXPECT_EQ(file("cfg.new"), kMissing);
+}
+
+// Whatever the reader takes from a line, the rewrite writes back: after put_config with new
+// values, reading again gives the new value or the initial one (no line), never the old line's.
+TEST_F(Rewrite, ReadingAndWritingAgreeOnEverySectionLine) {
+  const char* const sections[] = {
+      "[PRINTER] [PORT]",  "[PORT][PRINTER]",   "; [PRINTER] and [PORT] settings",
+      "[PRINTER]\n[PORT]", "[PORT]\n[PRINTER]",
+  };
+  // The old values are no initial ones; the new ones of the keys with more than two values are
+  // neither initial nor old.
+  const char* const body =
+      "Quality =       1\nDirection =     0\nPaper =         5\nTof =           4\n"
+      "Transparency =  0\nFont =          6\nOrientation =   1\nAutowrap =      0\n"
+      "Crdef =         1\nLines =         90\nCharacter =     3\nLPT =           2\n";
+  const std::vector<int> initial = {0, 1, 0, 1, 1, 1, 0, 1, 0, 60, 17, 1};
+  const std::vector<int> next = {0, 1, 7, 2, 1, 3, 0, 1, 0, 44, 9, 3};
+  for (const char* sec : sections) {
+    put_file("inkdesk.cfg", crlf(std::string(sec) + "\n" + body));
+    reset_printer_state();
+    get_config();
+    std::vector<int> read = saved();
+    int16_t* globals[] = {&QUALITY,     &DIRECTION, &PAPER, &TOF,   &TRANSPARENCY, &FONT,
+                          &ORIENTATION, &AUTOWRAP,  &CRDEF, &LINES, &CHARACTER,    &LPT};
+    for (size_t i = 0; i < 12; ++i) *globals[i] = int16_t(next[i]);
+    put_config();
+    reset_printer_state();
+    get_config();
+    std::vector<int> back = saved();
+    for (size_t i = 0; i < 12; ++i) {
+      bool was_read = read[i] != initial[i];
+      EXPECT_EQ(back[i], was_read ? next[i] : initial[i]) << sec << " global " << i;
+    }
+  }
+  // Both sections on one line: every key is read and written, LPT among them.
+  put_file("inkdesk.cfg", crlf(std::string("[PRINTER] [PORT]\n") + body));
+  reset_printer_state();
+  get_config();
+  EXPECT_EQ(LPT, 2);
+  LPT = 3;
+  put_config();
+  EXPECT_NE(file("inkdesk.cfg").find("\r\nLPT =           3\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -147,7 +147,8 @@ const Key* rewritten_key(const char* section, const char* line) {
 }
 
 // Copies `in` to `out`, replacing the key lines of the two sections with the current values.
-// False when `in` could not be read to its end.
+// Reading as text ends at a Ctrl-Z; the bytes from there on are copied as they stand. False when
+// `in` could not be read to its end.
 bool copy_with_values(File* in, File* out) {
   char line[kLine];
   char section[kLine] = "";
@@ -158,6 +159,11 @@ bool copy_with_values(File* in, File* out) {
     else
       pc::crt::fwrite(line, 1, size_t(n), out);
   }
+  pc::crt::setmode(in, pc::crt::kOBinary);
+  pc::crt::setmode(out, pc::crt::kOBinary);
+  char tail[512];
+  for (size_t n; (n = pc::crt::fread(tail, 1, sizeof tail, in)) > 0;)
+    pc::crt::fwrite(tail, 1, n, out);
   return pc::crt::ferror(in) == 0;
 }
 

@@ -1,5 +1,5 @@
-// The rewrite of inkdesk.cfg at exit against a disk that fills up or a step that fails, and a
-// section line that names both sections.
+// The rewrite of inkdesk.cfg at exit against a disk that fills up or a step that fails, a section
+// line that names both sections, and the bytes after a Ctrl-Z.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -148,6 +148,38 @@ TEST_F(Rewrite, ReadingAndWritingAgreeOnEverySectionLine) {
   LPT = 3;
   put_config();
   EXPECT_NE(file("inkdesk.cfg").find("\r\nLPT =           3\r\n"), std::string::npos);
+}
+
+TEST_F(Rewrite, EverythingFromACtrlZOnIsCopiedAsItStands) {
+  struct Case {
+    const char* name;
+    std::string file, want;  // FONT becomes 5 and TOF 3 before the rewrite
+  } cases[] = {
+      {"keys after the Ctrl-Z stay as they are",
+       crlf("[PRINTER]\nFont =          2\n") + "\x1A" + crlf("\nTof =           4\n"),
+       crlf("[PRINTER]\nFont =          5\n") + "\x1A" + crlf("\nTof =           4\n")},
+      {"a Ctrl-Z that ends the file", crlf("[PRINTER]\nTof =           4\n") + "\x1A",
+       crlf("[PRINTER]\nTof =           3\n") + "\x1A"},
+      {"binary bytes and lone line ends after it",
+       crlf("[PRINTER]\nFont =          2\n") + std::string("\x1A\n\r\0\x1A\xff", 6),
+       crlf("[PRINTER]\nFont =          5\n") + std::string("\x1A\n\r\0\x1A\xff", 6)},
+      {"a tail longer than a buffer",
+       crlf("[PRINTER]\n") + "\x1A" + std::string(1500, '\n') + "end",
+       crlf("[PRINTER]\n") + "\x1A" + std::string(1500, '\n') + "end"},
+      {"a Ctrl-Z inside a key line ends the line",
+       "[PRINTER]\r\nTof =           4\x1A"
+       "7\r\n",
+       "[PRINTER]\r\nTof =           3\r\n\x1A"
+       "7\r\n"},
+  };
+  for (const Case& k : cases) {
+    put_file("inkdesk.cfg", k.file);
+    reset_printer_state();
+    FONT = 5;
+    TOF = 3;
+    put_config();
+    EXPECT_EQ(file("inkdesk.cfg"), k.want) << k.name;
+  }
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ struct DosDrive {
   std::string folder;  // canonical host folder
   bool removable = false;
   long long free_override = -1;
-  std::string cwd;  // upper-case DOS directory below the root, "" or "QX2740\SUB"
+  long long quota = -1;  // bytes of file writes the drive still takes; -1 without a limit
+  std::string cwd;       // upper-case DOS directory below the root, "" or "QX2740\SUB"
 };
 
 // A host file descriptor that closes itself.
@@ -92,6 +93,9 @@ struct Dos::Impl {
   std::array<uint8_t, 128> default_dta{};
   std::vector<std::pair<std::string, std::string>> found;  // host path, DOS name; name order
   size_t found_next = 0;
+  // A test's failing call: the call of function fail_ah that comes after fail_skip more of them
+  // fails (-1: none).
+  int fail_ah = -1, fail_skip = 0;
 
   DosDrive* drive(char letter);
   const DosDrive* drive(char letter) const;

@@ -54,7 +54,8 @@ void int17(Regs& r);
 // 3Ch create, 3Eh close, 3Fh read and 40h write (CX bytes at DS:DX), 42h seek, 44h IOCTL
 // (00h-03h, 08h removable), 41h delete, 56h rename, 43h attributes, 45h/46h duplicate, 39h-3Bh
 // directories, 47h current directory, 0Eh/19h drives, 36h free space, 1Ah/4Eh/4Fh search,
-// 4B00h run a child program and 4Dh its return code (below).
+// 4B00h run a child program and 4Dh its return code (below), 68h commit (what was written to the
+// handle reaches the disk).
 // dsdx stands for DS:DX (DS:SI for 47h), esdi for ES:DI (56h rename's new name; ES:BX, the
 // parameter block, for 4Bh). On failure cf is set and AX holds the DOS error code.
 void int21(Regs& r, void* dsdx = nullptr, const void* esdi = nullptr);

@@ -43,6 +43,14 @@ class Dos {
   };
   bool disk_free(char letter, DiskFree* out) const;  // false for a missing drive
 
+  // A drive that takes only `bytes` more bytes of file writes; after them its writes come back
+  // short, as a full disk's do, and its free space shows what is left. -1 lifts the limit. Also
+  // the [drive.X] quota setting.
+  void set_quota(char letter, long long bytes);
+  // Tests: the call of interrupt 21h function `ah` that comes after `skip` more calls of it
+  // fails with access denied and does nothing (once). A negative skip disarms it.
+  void fail_call_for_tests(uint8_t ah, int skip);
+
   // Resolves a DOS path to a host path inside its drive's folder. Existing components are matched
   // case-insensitively; missing ones keep the case given (upper-cased, as DOS would). Returns
   // false for a bad path: unknown drive, "..", or anything that would leave the drive's folder.
@@ -69,10 +77,6 @@ class Dos {
   // The host descriptor behind a DOS handle (a file or a standard handle), -1 otherwise; for
   // handing redirected standard handles to a child program.
   int host_fd(int handle) const;
-
-  // Test hook: the nth call of interrupt 21h function `ah` from now on fails with `error`
-  // without doing anything (0 turns the hook off).
-  void fail_call(uint8_t ah, unsigned nth, uint16_t error = 5);
 
   struct Impl;
   Impl& impl() { return *impl_; }  // for the files of pc/dos

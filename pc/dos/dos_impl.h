@@ -39,7 +39,8 @@ struct DosDrive {
   std::string folder;  // canonical host folder
   bool removable = false;
   long long free_override = -1;
-  std::string cwd;  // upper-case DOS directory below the root, "" or "QX2740\SUB"
+  long long quota = -1;  // bytes of file writes the drive still takes; -1 without a limit
+  std::string cwd;       // upper-case DOS directory below the root, "" or "QX2740\SUB"
 };
 
 // A host file descriptor that closes itself.
@@ -101,10 +102,9 @@ struct Dos::Impl {
   // The critical-error handler, and the answer hardresume() gave inside it (dos_critical.cpp).
   CriticalHandler critical = nullptr;
   int critical_answer = -1;
-  // Test hook (Dos::fail_call): calls of function fail_ah left before one fails.
-  uint8_t fail_ah = 0;
-  unsigned fail_countdown = 0;
-  uint16_t fail_error = 0;
+  // A test's failing call: the call of function fail_ah that comes after fail_skip more of them
+  // fails (-1: none).
+  int fail_ah = -1, fail_skip = 0;
 
   DosDrive* drive(char letter);
   const DosDrive* drive(char letter) const;

@@ -35,7 +35,7 @@ bool only_inside(const fs::path& root, bool must_be_empty) {
     fs::file_status st = fs::symlink_status(it->path());
     if (must_be_empty || fs::is_symlink(st) || !(fs::is_regular_file(st) || fs::is_directory(st)))
       return false;
-    if (it->path().filename().string().rfind(".pkunzjr-", 0) == 0) return false;
+    if (it->path().filename() == "PKUNZJR.$$$") return false;
   }
   return true;
 }

@@ -2,7 +2,8 @@
 // host executable of the same base name in that DOS folder. It is started directly (posix_spawn,
 // the command tail split into an argument vector, so no shell ever reads it), with the parent's
 // handles 0-2 as its standard descriptors and INKPC_CONFIG naming a settings file that holds the
-// parent's drives, so that the child, an emulated-PC program itself, sees the same disks.
+// parent's drives, so that the child, an emulated-PC program itself, sees the same disks (a
+// drive's quota as it stands then; what the child writes is not taken off the parent's).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -66,6 +67,7 @@ class ChildSettings {
       text += std::string("[drive.") + char('A' + i) + "]\npath = " + dr.folder + "\n";
       text += std::string("removable = ") + (dr.removable ? "yes" : "no") + "\n";
       if (dr.free_override >= 0) text += "free = " + std::to_string(dr.free_override) + "\n";
+      if (dr.quota >= 0) text += "quota = " + std::to_string(dr.quota) + "\n";
       if (!dr.cwd.empty()) text += "dir = " + dr.cwd + "\n";
     }
     text += std::string("[dos]\ndrive = ") + d.cur + "\n";

@@ -159,6 +159,28 @@ TEST_F(Pkunzjr, DamagedDataLeavesTheOldFileAndNoTemporary) {
   }
 }
 
+TEST_F(Pkunzjr, AFullDriveKeepsEveryFileWhole) {
+  const std::string data(5000, 'd'), text(100, 't');
+  archive({{"DATA.BIN", data}, {"NEW.TXT", text}});
+  for (long long room : {0LL, 100LL, 4999LL, 5000LL, 5099LL, 5100LL, 9000LL}) {
+    write_file(target() / "DATA.BIN", "old");
+    fs::remove(target() / "NEW.TXT");
+    dos().set_quota('C', room);
+    pkunzjr::Status st = unpack();
+    dos().set_quota('C', -1);
+    bool all = room >= 5100;
+    EXPECT_EQ(st, all ? pkunzjr::kDone : pkunzjr::kEntryFailed) << room;
+    std::string now = read_file(target() / "DATA.BIN");
+    EXPECT_TRUE(now == "old" || now == data) << room;
+    EXPECT_EQ(now == data, room >= 5000) << room;
+    EXPECT_EQ(fs::exists(target() / "NEW.TXT"), all) << room;
+    if (all) {
+      EXPECT_EQ(read_file(target() / "NEW.TXT"), text);
+    }
+    EXPECT_EQ(ziptest::tree(target()).size(), all ? 2u : 1u) << room;  // no temporary left
+  }
+}
+
 // The tool itself, as a user runs it: output and exit status.
 struct ToolRun {
   int status = -1;

@@ -49,6 +49,14 @@ TEST_F(PkunzjrChild, UnpacksWithItsOutputInTheFile) {
   EXPECT_NE(msg.find("2 files unpacked into C:\\QX2740\n"), std::string::npos) << msg;
 }
 
+TEST_F(PkunzjrChild, SeesTheParentsFullDrive) {
+  ASSERT_TRUE(ziptest::make_zip(a() / "inkdesk.zip", {{"INKDESK.CFG", std::string(400, 'c')}}));
+  dos().set_quota('C', 100);  // what the child writes counts against what is left
+  EXPECT_EQ(run("A:\\inkdesk.zip"), 1);
+  EXPECT_FALSE(fs::exists(c() / "QX2740" / "INKDESK.CFG"));
+  EXPECT_NE(read_file(c() / "ERR.TXT").find("INKDESK.CFG: write failed"), std::string::npos);
+}
+
 TEST_F(PkunzjrChild, HostileArchiveLeavesNothingOutside) {
   ASSERT_TRUE(ziptest::make_zip(a() / "EVIL.ZIP", {{"OK.TXT", "ok"}, {"..\\..\\EVIL.TXT", "x"}}));
   auto before = ziptest::tree(tmp_.path());

@@ -1,15 +1,14 @@
 // Unpacking: a check of every entry first, then each file through a temporary name.
 #include "tools/pkunzjr/unzip.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "pc/dos/dos.h"
+#include "pc/services.h"
 #include "tools/pkunzjr/entry_name.h"
 
 namespace pkunzjr {
@@ -141,45 +140,62 @@ bool make_folders(pc::Dos& dos, const std::string& full, bool want_last, std::st
   }
 }
 
-// A temporary file beside the final place, removed unless kept.
+// A temporary file beside the final place, written through the DOS handles like any program's
+// file (so a full drive shows as it does to them), removed unless kept.
 class TempFile {
  public:
-  explicit TempFile(const std::string& folder) : path_(folder + "/.pkunzjr-XXXXXX") {
-    fd_ = ::mkstemp(path_.data());
-    if (fd_ < 0) path_.clear();
+  TempFile(pc::Dos& dos, const std::string& final_dos) : dos_(dos) {
+    name_ = final_dos.substr(0, final_dos.rfind('\\')) + "\\PKUNZJR.$$$";
+    pc::Dos::Placement p;
+    uint16_t err = 0;
+    if (!dos_.resolve_for_writing(name_, &p, &err) || p.is_dir) return;
+    host_ = p.host;
+    pc::Regs r = call(0x3C00, name_.data());
+    if (!r.cf) handle_ = r.ax;
   }
   ~TempFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!path_.empty()) ::unlink(path_.c_str());
+    if (handle_ >= 0) call(0x3E00, nullptr, 0, uint16_t(handle_));
+    if (!kept_ && !host_.empty()) call(0x4100, name_.data());
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
-  int fd() const { return fd_; }
+  bool ok() const { return handle_ >= 0; }
+  // False when the drive took less than all of it (full) or refused it.
   bool write(const char* p, size_t n) {
     while (n > 0) {
-      ssize_t k = ::write(fd_, p, n);
-      if (k < 0 && errno == EINTR) continue;
-      if (k <= 0) return false;
-      p += k;
-      n -= size_t(k);
+      uint16_t chunk = uint16_t(n < 0x8000 ? n : 0x8000);
+      pc::Regs r = call(0x4000, const_cast<char*>(p), chunk, uint16_t(handle_));
+      if (r.cf || r.ax != chunk) return false;
+      p += chunk;
+      n -= chunk;
     }
     return true;
   }
-  // Closes the file and puts it in place of `final_path`.
-  bool keep_as(const std::string& final_path, bool executable) {
+  // Closes the file and puts it in place of `final_host`.
+  bool keep_as(const std::string& final_host, bool executable) {
+    bool ok = !call(0x3E00, nullptr, 0, uint16_t(handle_)).cf;
+    handle_ = -1;
     mode_t mask = ::umask(0);
     ::umask(mask);
-    bool ok = ::fchmod(fd_, (executable ? 0777 : 0666) & ~mask) == 0;
-    ok = ::close(fd_) == 0 && ok;
-    fd_ = -1;
-    if (!ok || ::rename(path_.c_str(), final_path.c_str()) != 0) return false;
-    path_.clear();
+    ok = ok && ::chmod(host_.c_str(), (executable ? 0777 : 0666) & ~mask) == 0;
+    if (!ok || ::rename(host_.c_str(), final_host.c_str()) != 0) return false;
+    kept_ = true;
     return true;
   }
 
  private:
-  std::string path_;
-  int fd_ = -1;
+  pc::Regs call(uint16_t ax, char* name, uint16_t cx = 0, uint16_t bx = 0) {
+    pc::Regs r;
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    dos_.int21(r, name);
+    return r;
+  }
+  pc::Dos& dos_;
+  std::string name_, host_;
+  int handle_ = -1;
+  bool kept_ = false;
 };
 
 // Unpacks one file; false with the reason.
@@ -200,10 +216,9 @@ bool unpack_file(zip_t* za, pc::Dos& dos, const Entry& e, const Options& o, uint
     *why = "is there already and was kept (-o replaces files)";
     return false;
   }
-  std::string folder = p.host.substr(0, p.host.rfind('/'));
-  TempFile tmp(folder);
-  if (tmp.fd() < 0) {
-    *why = std::string("cannot write in the folder: ") + std::strerror(errno);
+  TempFile tmp(dos, e.dos);
+  if (!tmp.ok()) {
+    *why = "cannot write in the folder";
     return false;
   }
   zip_file_t* zf = zip_fopen_index(za, e.index, 0);
@@ -229,7 +244,7 @@ bool unpack_file(zip_t* za, pc::Dos& dos, const Entry& e, const Options& o, uint
       break;
     }
     if (!tmp.write(buf, size_t(k))) {
-      *why = std::string("write failed: ") + std::strerror(errno);
+      *why = "write failed: the drive is full or refuses it";
       ok = false;
       break;
     }

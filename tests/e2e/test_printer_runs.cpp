@@ -175,6 +175,26 @@ TEST(PrinterStatus, JamErrorBytesAndRestartShowWhatThePrinterSays) {
   EXPECT_EQ(colour_at(restart, 71, 240), 7);
 }
 
+TEST(PrinterStatus, AnOfflineNotReadyOrFailedPortShowsNotReadyWhileTheChannelIsInUse) {
+  const char* const faults[] = {"offline", "not-ready", "port-error"};
+  std::string script = "wait 100\n";
+  for (const char* f : faults) {
+    script += std::string("sim ") + f + " on\nwait 2100\nsnap " + f + "-on.png\n";
+    script += std::string("sim ") + f + " off\nwait 2100\nsnap " + f + "-off.png\n";
+  }
+  e2e::Disk disk;
+  e2e::Run r = disk.run_panel(script + "key Alt-X\n");
+  ASSERT_EQ(r.status, 0) << r.stderr_text;
+  for (const char* f : faults) {
+    e2e::Image on = snap(disk, std::string(f) + "-on.png");
+    EXPECT_TRUE(status_is(on, " Printer not Ready  ")) << f;
+    EXPECT_EQ(colour_at(on, 100, 240), 7) << f;
+    e2e::Image off = snap(disk, std::string(f) + "-off.png");
+    EXPECT_TRUE(status_is(off, " Printer is Ready   ")) << f;
+    EXPECT_EQ(colour_at(off, 100, 240), 5) << f;
+  }
+}
+
 TEST(PrinterStatus, AnUnansweredOptionsQueryIsACommunicationErrorUntilItIsAnswered) {
   e2e::Disk disk;
   e2e::Run r = disk.run_panel(

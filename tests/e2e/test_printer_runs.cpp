@@ -157,15 +157,17 @@ TEST(PrinterStatus, JamErrorBytesAndRestartShowWhatThePrinterSays) {
   ASSERT_EQ(r.status, 0) << r.stderr_text;
   i = 0;
   for (const Case& k : cases) {
-    e2e::Image e = snap(disk, "e" + std::to_string(i) + ".png");
+    e2e::Image e = snap(disk, std::string("e").append(std::to_string(i)) + ".png");
     EXPECT_TRUE(status_is(e, k.text)) << k.on;
     EXPECT_EQ(colour_at(e, 100, 240), 7) << k.on;  // an empty gauge while not ready
-    EXPECT_TRUE(status_is(snap(disk, "r" + std::to_string(i) + ".png"), " Printer is Ready   "))
+    EXPECT_TRUE(status_is(snap(disk, std::string("r").append(std::to_string(i)) + ".png"),
+                          " Printer is Ready   "))
         << k.off;
     ++i;
   }
   // The restart has every detection query asked again, and the gauge shows the new level.
-  const std::string t = r.trace.substr(r.trace.find(" snap r" + std::to_string(i - 1)));
+  const std::string t =
+      r.trace.substr(r.trace.find(std::string(" snap r").append(std::to_string(i - 1))));
   for (const char* query : {"a5 00 06 50 03 03 01 0f 0f", "a5 00 04 50 e0 e7 ee",
                             "a5 00 03 50 04 0a", "a5 00 04 50 04 0c 00"})
     EXPECT_EQ(count(t, std::string(" bidi1 write ") + query + "\n"), 1) << query;

@@ -81,6 +81,18 @@ const char kScript[] =
     "sim paper in\nwait 3000\nsnap back.png\n"
     "key Alt-X\n";
 
+// Two runs left the same trace and the same snaps.
+void expect_alike(const e2e::Disk& x_disk, const e2e::Run& x, const e2e::Disk& y_disk,
+                  const e2e::Run& y, std::initializer_list<const char*> snaps) {
+  EXPECT_EQ(x.trace, y.trace);
+  for (const char* snap : snaps) {
+    e2e::Image xi, yi;
+    ASSERT_TRUE(e2e::read_png(x_disk.root() / snap, &xi)) << snap;
+    ASSERT_TRUE(e2e::read_png(y_disk.root() / snap, &yi)) << snap;
+    EXPECT_EQ(xi.pixels, yi.pixels) << snap;
+  }
+}
+
 TEST(PanelTessasim, RunsAsAgainstTheInProcessSimulator) {
   e2e::Disk local, remote;
   e2e::Run a = local.run_panel(kScript, "[sim]\ncartridge = colour\nink = 5 6 4 7\n");
@@ -94,13 +106,7 @@ TEST(PanelTessasim, RunsAsAgainstTheInProcessSimulator) {
   ASSERT_EQ(b.status, 0) << b.stderr_text;
 
   EXPECT_NE(a.trace.find("bidi1 write"), std::string::npos) << a.trace;
-  EXPECT_EQ(a.trace, b.trace);
-  for (const char* snap : {"ready.png", "paper.png", "back.png"}) {
-    e2e::Image x, y;
-    ASSERT_TRUE(e2e::read_png(local.root() / snap, &x)) << snap;
-    ASSERT_TRUE(e2e::read_png(remote.root() / snap, &y)) << snap;
-    EXPECT_EQ(x.pixels, y.pixels) << snap;
-  }
+  expect_alike(local, a, remote, b, {"ready.png", "paper.png", "back.png"});
 }
 
 // A full daemon turns the panel away in a frame: the panel runs on as with a failed port, and
@@ -129,13 +135,7 @@ TEST(PanelTessasim, AFullDaemonIsAFailedPortAndSaidOnce) {
   for (int fd : held) close(fd);
   ASSERT_EQ(b.status, 0) << b.stderr_text;
 
-  EXPECT_EQ(a.trace, b.trace);
-  for (const char* snap : {"start.png", "later.png"}) {
-    e2e::Image x, y;
-    ASSERT_TRUE(e2e::read_png(local.root() / snap, &x)) << snap;
-    ASSERT_TRUE(e2e::read_png(remote.root() / snap, &y)) << snap;
-    EXPECT_EQ(x.pixels, y.pixels) << snap;
-  }
+  expect_alike(local, a, remote, b, {"start.png", "later.png"});
   const std::string why = "refused: too many clients";
   EXPECT_EQ(a.stderr_text.find(why), std::string::npos) << a.stderr_text;
   size_t at = b.stderr_text.find(why);

@@ -157,15 +157,17 @@ TEST(PrinterStatus, JamErrorBytesAndRestartShowWhatThePrinterSays) {
   ASSERT_EQ(r.status, 0) << r.stderr_text;
   i = 0;
   for (const Case& k : cases) {
-    e2e::Image e = snap(disk, "e" + std::to_string(i) + ".png");
+    e2e::Image e = snap(disk, std::string("e").append(std::to_string(i)) + ".png");
     EXPECT_TRUE(status_is(e, k.text)) << k.on;
     EXPECT_EQ(colour_at(e, 100, 240), 7) << k.on;  // an empty gauge while not ready
-    EXPECT_TRUE(status_is(snap(disk, "r" + std::to_string(i) + ".png"), " Printer is Ready   "))
+    EXPECT_TRUE(status_is(snap(disk, std::string("r").append(std::to_string(i)) + ".png"),
+                          " Printer is Ready   "))
         << k.off;
     ++i;
   }
   // The restart has every detection query asked again, and the gauge shows the new level.
-  const std::string t = r.trace.substr(r.trace.find(" snap r" + std::to_string(i - 1)));
+  const std::string t =
+      r.trace.substr(r.trace.find(std::string(" snap r").append(std::to_string(i - 1))));
   for (const char* query : {"a5 00 06 50 03 03 01 0f 0f", "a5 00 04 50 e0 e7 ee",
                             "a5 00 03 50 04 0a", "a5 00 04 50 04 0c 00"})
     EXPECT_EQ(count(t, std::string(" bidi1 write ") + query + "\n"), 1) << query;
@@ -173,6 +175,26 @@ TEST(PrinterStatus, JamErrorBytesAndRestartShowWhatThePrinterSays) {
   EXPECT_TRUE(status_is(restart, " Printer is Ready   "));
   EXPECT_EQ(colour_at(restart, 70, 240), 5);
   EXPECT_EQ(colour_at(restart, 71, 240), 7);
+}
+
+TEST(PrinterStatus, AnOfflineNotReadyOrFailedPortShowsNotReadyWhileTheChannelIsInUse) {
+  const char* const faults[] = {"offline", "not-ready", "port-error"};
+  std::string script = "wait 100\n";
+  for (const char* f : faults) {
+    script += std::string("sim ") + f + " on\nwait 2100\nsnap " + f + "-on.png\n";
+    script += std::string("sim ") + f + " off\nwait 2100\nsnap " + f + "-off.png\n";
+  }
+  e2e::Disk disk;
+  e2e::Run r = disk.run_panel(script + "key Alt-X\n");
+  ASSERT_EQ(r.status, 0) << r.stderr_text;
+  for (const char* f : faults) {
+    e2e::Image on = snap(disk, std::string(f) + "-on.png");
+    EXPECT_TRUE(status_is(on, " Printer not Ready  ")) << f;
+    EXPECT_EQ(colour_at(on, 100, 240), 7) << f;
+    e2e::Image off = snap(disk, std::string(f) + "-off.png");
+    EXPECT_TRUE(status_is(off, " Printer is Ready   ")) << f;
+    EXPECT_EQ(colour_at(off, 100, 240), 5) << f;
+  }
 }
 
 TEST(PrinterStatus, AnUnansweredOptionsQueryIsACommunicationErrorUntilItIsAnswered) {

@@ -1,16 +1,20 @@
-// Start-up detection: the loading screen, the seven steps with their tries and pauses, and the
-// Retry / Ignore / Cancel dialog; plus the steps the poll and the port dialog reuse.
+// Printer detection: the steps, one sequence that runs them by a table of tries, pauses and codes
+// (one table for the start-up, one for a new port), the loading screen and the Retry / Ignore /
+// Cancel dialog.
 #include "panel/printer/detect.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "hbox/hbox.h"
+#include "panel/keys.h"
+#include "panel/mouse_main.h"
 #include "panel/panel.h"
 #include "panel/printer/bidi.h"
 #include "panel/printer/ink.h"
 #include "panel/printer/options.h"
 #include "panel/printer/state.h"
+#include "panel/printer/status.h"
 #include "pc/services.h"
 #include "toolkit/display/surface.h"
 #include "toolkit/display/text.h"
@@ -51,57 +55,96 @@ constexpr unsigned kHeadsPauseMs = 1000;
 constexpr int kDeviceIdReads = 3;
 constexpr int kMaxIdText = 200;
 
-constexpr int kEnter = 13, kEsc = 27, kTab = 9, kShiftTab = 0x0F00, kLeft = 0x4B00, kRight = 0x4D00;
+enum class DetectStep { connect, port, device_id, heads, inklevel, options, select_dsa };
 
-// Result of a query step: 1 passed, 99 busy, 0 no valid reply.
-int query_error(int result) {
-  if (result == 1) return 0;
-  if (result == kExchangeBusy) return kInitPrinterErr;
-  return kInitCommErr;
-}
+// How one detection step is run: its tries, its pauses and the code it leaves when it fails.
+struct StepRule {
+  DetectStep step;
+  int tries;
+  unsigned pause_each_ms;    // after every try
+  unsigned pause_failed_ms;  // after every try that did not pass
+  unsigned pause_after_ms;   // once, after the step
+  int on_fail;               // code when the tries are used up; kOwnResult: the step's own result
+  int on_busy;               // code when the last try found the channel busy; 0: none
+  bool ends;                 // a failure ends the sequence
+};
+constexpr int kOwnResult = -1;
 
-// Up to three tries of a query, 200 ms after each that failed.
-int query_step(int (*query)()) {
-  int r = 0;
-  for (int i = 0; i < 3; ++i) {
-    r = query();
-    if (r == 1) break;
-    pc::delay(kStepPauseMs);
+// The start-up: every step must pass, in this order, and the first failure is the code.
+const StepRule kStartup[] = {
+    {DetectStep::connect, 3, kStepPauseMs, 0, 0, kOwnResult, kOwnResult, true},
+    {DetectStep::port, 1, 0, 0, 0, kOwnResult, kOwnResult, true},
+    {DetectStep::device_id, 1, 0, 0, kStepPauseMs, kInitDeviceIdErr, kInitPrinterErr, true},
+    {DetectStep::heads, 10, 0, kHeadsPauseMs, 0, kInitCommErr, kInitPrinterErr, true},
+    {DetectStep::inklevel, 3, 0, kStepPauseMs, 0, kInitCommErr, kInitPrinterErr, true},
+    {DetectStep::options, 3, 0, kStepPauseMs, 0, kInitCommErr, kInitPrinterErr, true},
+    {DetectStep::select_dsa, 3, 0, kStepPauseMs, 0, kInitCommErr, kInitPrinterErr, true},
+};
+
+// A new port: after a connection every step runs, and the last failure is the status code.
+const StepRule kNewPort[] = {
+    {DetectStep::connect, 1, 0, 0, 0, kStatusNotReady, kStatusNotReady, true},
+    {DetectStep::select_dsa, 3, 0, 0, kStepPauseMs, kStatusComm, kStatusComm, false},
+    {DetectStep::device_id, 1, 0, 0, 0, kStatusUnknownId, 0, false},
+    {DetectStep::options, 3, 0, 0, 0, kStatusComm, kStatusComm, false},
+    {DetectStep::heads, 50, 0, kHeadsPauseMs, 0, kStatusComm, kStatusComm, false},
+    {DetectStep::inklevel, 3, 0, 0, 0, kStatusComm, kStatusComm, false},
+};
+
+int run_step(DetectStep step) {
+  switch (step) {
+    case DetectStep::connect:
+      return check_connect();
+    case DetectStep::port:
+      return check_port();
+    case DetectStep::device_id:
+      return check_deviceID();
+    case DetectStep::heads:
+      return check_heads();
+    case DetectStep::inklevel:
+      return check_inklevel();
+    case DetectStep::options:
+      return check_options();
+    case DetectStep::select_dsa:
+      return select_dsa();
   }
-  return query_error(r);
+  return 0;
 }
 
-int connect_step() {
-  int r = 0;
-  for (int i = 0; i < 3; ++i) {
-    r = check_connect();
-    pc::delay(kStepPauseMs);
-    if (r == 0) break;
+bool passed(DetectStep step, int r) {
+  switch (step) {
+    case DetectStep::connect:
+      return r == 0;
+    case DetectStep::port:
+      return r == 0 || r == 2;  // paper out does not stop the start; the poll will show it
+    case DetectStep::heads:
+      return r >= 0 && r < kHeadsNoReply;
+    default:
+      return r == 1;
   }
-  return r;
 }
 
-int port_step() {
-  int r = check_port();
-  return r == 2 ? 0 : r;  // paper out does not stop the start; the poll will show it
-}
-
-int device_id_step() {
-  int r = check_deviceID();
-  pc::delay(kStepPauseMs);
-  if (r == 1) return 0;
-  return r == kExchangeBusy ? kInitPrinterErr : kInitDeviceIdErr;
-}
-
-int heads_step() {
-  int r = kHeadsNoReply;
-  for (int i = 0; i < 10; ++i) {
-    r = check_heads();
-    if (r != kHeadsNoReply && r != kExchangeBusy) break;
-    pc::delay(kHeadsPauseMs);
+template <int N>
+int run_detection(const StepRule (&rules)[N]) {
+  int code = 0;
+  for (const StepRule& s : rules) {
+    int r = 0;
+    bool ok = false;
+    for (int i = 0; i < s.tries && !ok; ++i) {
+      r = run_step(s.step);
+      ok = passed(s.step, r);
+      if (s.pause_each_ms) pc::delay(s.pause_each_ms);
+      if (!ok && s.pause_failed_ms) pc::delay(s.pause_failed_ms);
+    }
+    if (s.pause_after_ms) pc::delay(s.pause_after_ms);
+    if (ok) continue;
+    const int rule = r == kExchangeBusy ? s.on_busy : s.on_fail;
+    const int failure = rule == kOwnResult ? r : rule;
+    if (failure == 0) continue;
+    code = failure;
+    if (s.ends) break;
   }
-  if (r == kHeadsNoReply) return kInitCommErr;
-  return r == kExchangeBusy ? kInitPrinterErr : 0;
+  return code;
 }
 
 void loading_screen() {
@@ -144,11 +187,8 @@ void draw_focus(int i) {
 
 // The key a left press stands for: strictly inside one of the three buttons.
 int click_key() {
-  tk::mouevnque_t* e = tk::meq_getevn();
-  if (!e || !(e->evn & tk::MEV_LDOWN)) return 0;
-  const int x = tk::_moucurapx - tk::_CW->left;
-  const int y = tk::_moucurapy - tk::_CW->top;
-  if (y <= 300 || y >= 325) return 0;
+  int x = 0, y = 0;
+  if (take_press(&x, &y) != kLeftPress || y <= 300 || y >= 325) return 0;
   static const char kKeys[3] = {'R', 'I', 'C'};
   for (int i = 0; i < 3; ++i)
     if (x > 180 + 100 * i && x < 250 + 100 * i) return kKeys[i];
@@ -171,12 +211,16 @@ int check_port_byte(uint8_t status) {
   }
 }
 
-int check_port() {
+uint8_t bios_port_status() {
   pc::Regs r;
   r.ax = 0x0200;
   r.dx = uint16_t(LPT - 1);
   pc::int17(r);
-  return check_port_byte(r.ah());
+  return r.ah();
+}
+
+int check_port() {
+  return check_port_byte(bios_port_status());
 }
 
 int port_installed(const uint16_t* word) {
@@ -227,14 +271,11 @@ int check_deviceID() {
 }
 
 int detect_printer() {
-  int code = connect_step();
-  if (code == 0) code = port_step();
-  if (code == 0) code = device_id_step();
-  if (code == 0) code = heads_step();
-  if (code == 0) code = query_step(check_inklevel);
-  if (code == 0) code = query_step(check_options);
-  if (code == 0) code = query_step(select_dsa);
-  return code;
+  return run_detection(kStartup);
+}
+
+int detect_new_port() {
+  return run_detection(kNewPort);
 }
 
 void set_port_name() {

@@ -49,7 +49,9 @@ const char* const kWarningLabels[2] = {MSG_Yes, MSG_Cancel};
 const Wells kWarningWells = {2, {240, 330}, 70, {255, 340}, kWarningLabels, 0};
 const Wells kPortWells = {3, {230, 295, 360}, 50, {240, 305, 370}, MSG_LPT, 8};
 
+// The events of the click that opened the dialog are its caller's, not the dialog's.
 void frame(const char* line1, const char* line2, const char* line3) {
+  tk::meq_clrallevn();
   hbox3a(210, 155, 430, 290, 7);
   hbox3b(215, 160, 425, 285, 15);
   Outprintf(235, 175, line1, 0);

@@ -128,6 +128,7 @@ Next input(int16_t cartridge) {
 }  // namespace
 
 int overview() {
+  tk::meq_clrallevn();  // what is left of the click that opened the overview
   for (;;) {
     const int16_t cartridge = INKCOLOR;
     if (!read_settings()) {

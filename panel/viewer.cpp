@@ -146,6 +146,7 @@ int view_txt(const char* txt_file) {
     while (line < kMaxRows && pc::crt::fgets(rows[line], kReadLimit, in.f)) ++line;
   }
   draw_panel();
+  tk::meq_clrallevn();  // what is left of the click that opened the viewer
   int close = -1;
   while (close < 0) {
     check_printer();

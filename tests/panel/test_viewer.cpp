@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -168,42 +169,55 @@ TEST_F(Viewer, EscF2AndARightClickPutThePlainHelpBoxBack) {
   EXPECT_TRUE(plain_help_box());
 }
 
-// Tabs, carriage returns, other control codes, high bytes, NULs, a long line and no line end at
-// the end: whatever shows stays in the text cells of its row, and nothing else on the screen
-// changes while the rows scroll through.
+// Tabs, carriage returns, other control codes, high bytes, NULs, long lines and no line end at
+// the end, crafted and at random: whatever shows stays in the text cells of its row, and nothing
+// else on the screen changes while the rows scroll through.
 TEST_F(Viewer, AnyBytesStayInsideTheirRows) {
-  std::string bad = "\t\t\t\t\t\t\t\t\t\tX\r\n";
-  bad += std::string(300, 'w') + "\n";
-  bad += "cr\rcr\rcr" + std::string(60, 'c') + "\r\n";
-  bad += std::string("\x0c\x1b[K\x7f\x08\x07 bell", 13) + "\n";
-  bad += std::string("nul\0after", 9) + "\n";
-  for (int i = 0; i < 8; ++i) bad += std::string(63, char(0x80 + i * 16)) + "\n";
-  bad += std::string(70, '\t') + "end without a line end";
+  std::string crafted = "\t\t\t\t\t\t\t\t\t\tX\r\n";
+  crafted += std::string(300, 'w') + "\n";
+  crafted += "cr\rcr\rcr" + std::string(60, 'c') + "\r\n";
+  crafted += std::string("\x0c\x1b[K\x7f\x08\x07 bell", 13) + "\n";
+  crafted += std::string("nul\0after", 9) + "\n";
+  for (int i = 0; i < 8; ++i) crafted += std::string(63, char(0x80 + i * 16)) + "\n";
+  crafted += std::string(70, '\t') + "end without a line end";
+  std::vector<std::string> files = {crafted};
+  std::mt19937 rng(2740);
+  const char kPicks[] = "\t\r\n\x1a\x7f\x80\xff a~";
+  for (int f = 0; f < 30; ++f) {
+    std::string bytes(rng() % 3000, ' ');
+    for (char& c : bytes) c = rng() % 2 ? char(rng()) : kPicks[rng() % (sizeof kPicks - 1)];
+    files.push_back(bytes);
+  }
 
   std::vector<uint8_t> empty;
   then_check([&empty] { empty = display_memory(); });
   then_key(kEsc);
   view("");
 
+  // Changed bytes only are looked at pixel by pixel.
   auto outside_cells_unchanged = [&empty] {
     const auto now = display_memory();
-    for (int k = 0; k < 4; ++k)
-      for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-          const bool cells = x >= 60 && x < 60 + 8 * 64 && y >= 335 && y < 426;
-          const size_t i = size_t(k * 38400 + y * 80 + x / 8);
-          const uint8_t bit = uint8_t(0x80 >> (x % 8));
-          if (!cells && (now[i] & bit) != (empty[i] & bit))
-            return ::testing::AssertionFailure() << "pixel " << x << "," << y;
-        }
+    for (size_t i = 0; i < now.size(); ++i) {
+      const uint8_t diff = uint8_t(now[i] ^ empty[i]);
+      const int y = int(i % 38400 / 80), xb = int(i % 80) * 8;
+      for (int b = 0; b < 8 && diff; ++b) {
+        const int x = xb + b;
+        const bool cells = x >= 60 && x < 60 + 8 * 64 && y >= 335 && y < 426;
+        if ((diff & (0x80 >> b)) && !cells)
+          return ::testing::AssertionFailure() << "pixel " << x << "," << y;
+      }
+    }
     return ::testing::AssertionSuccess();
   };
-  for (int i = 0; i < 6; ++i) {
-    then_key(i < 3 ? kPgDn : kPgUp);
-    then_check([&] { EXPECT_TRUE(outside_cells_unchanged()) << "step " << i; });
+  const uint16_t kMoves[] = {kDown, kPgDn, kUp, kPgUp};
+  for (size_t f = 0; f < files.size(); ++f) {
+    for (int step = 0; step < 12; ++step) {
+      then_key(step < 6 ? (step % 2 ? kPgDn : kDown) : kMoves[rng() % 4]);
+      then_check([&, f, step] { ASSERT_TRUE(outside_cells_unchanged()) << f << " " << step; });
+    }
+    then_key(kEsc);
+    EXPECT_EQ(view(files[f]), 0) << f;
   }
-  then_key(kEsc);
-  EXPECT_EQ(view(bad), 0);
 }
 
 TEST_F(Viewer, TheShippedHelpFitsTheViewer) {

@@ -56,7 +56,8 @@ TEST(PanelHelp, AShortHelpOnlyBeepsWhenScrolled) {
   e2e::Disk disk;
   e2e::write_file(disk.panel_dir() / "inkdesk.hlp",
                   "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\n");
-  e2e::Run r = disk.run_panel("key F1\nsnap a.png\nkey Down\nkey PgDn\nsnap b.png\nkey Esc\nkey Alt-X\n");
+  e2e::Run r =
+      disk.run_panel("key F1\nsnap a.png\nkey Down\nkey PgDn\nsnap b.png\nkey Esc\nkey Alt-X\n");
   ASSERT_EQ(r.status, 0) << r.stderr_text;
   const std::string t = between(r.trace, "a.png", "b.png");
   EXPECT_EQ(count(t, " tone 850 100\n"), 2) << t;

@@ -6,6 +6,7 @@
 
 #include "tests/e2e/e2e_screen.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/trace_order.h"
 
 namespace {
 
@@ -45,14 +46,7 @@ TEST(PanelPort, APortWithAPrinterIsDetectedAgainAndKept) {
   ASSERT_EQ(r.status, 0) << r.stderr_text;
   EXPECT_TRUE(text_at(snap(disk, "dialog.png"), 235, 175, "Choose the port your  ", 0));
   const std::string t = between(r.trace, "dialog.png", "a.png");
-  size_t pos = 0;
-  for (const char* step :
-       {" bidi2 write a5 00 06 50 03 03 01 0f 0f\n", " bidi2 read 00 ",
-        " bidi2 write a5 00 04 50 e0 e7 ee\n", " bidi2 write a5 00 03 50 04 0a\n",
-        " bidi2 write a5 00 04 50 04 0c 00\n"}) {
-    pos = t.find(step, pos);
-    ASSERT_NE(pos, std::string::npos) << step << "\n" << t;
-  }
+  EXPECT_TRUE(trace_order::in_order(t, trace_order::new_port_detection(2)));
   EXPECT_EQ(count(t, " bidi1 "), 0);
   const e2e::Image a = snap(disk, "a.png");
   EXPECT_TRUE(status_is(a, " Printer is Ready   "));

@@ -17,6 +17,7 @@
 #include "pc/lpt/lpt.h"
 #include "tests/panel/test_screens_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/trace_order.h"
 
 namespace {
 
@@ -200,16 +201,8 @@ TEST_F(Dialogs, ANewPortIsDetectedAgainAndShownOnTheButton) {
   EXPECT_EQ(panel::LPT, 2);
   EXPECT_STREQ(panel::port, "BIDI2");
   EXPECT_TRUE(label_at(537, 303, "~LPT = 2", 8, 7, true));
-  // The status-report selection, device ID, settings, cartridge and ink, in that order.
   const std::string t = since(at);
-  size_t pos = 0;
-  for (const char* step :
-       {" bidi2 write a5 00 06 50 03 03 01 0f 0f\n", " bidi2 read 00 ",
-        " bidi2 write a5 00 04 50 e0 e7 ee\n", " bidi2 write a5 00 03 50 04 0a\n",
-        " bidi2 write a5 00 04 50 04 0c 00\n"}) {
-    pos = t.find(step, pos);
-    ASSERT_NE(pos, std::string::npos) << step << "\n" << t;
-  }
+  EXPECT_TRUE(trace_order::in_order(t, trace_order::new_port_detection(2)));
   EXPECT_EQ(count(t, " bidi1 "), 0);
   EXPECT_EQ(panel::STATUS, 0);
   EXPECT_TRUE(text_at(30, 120, panel::MSG_Printer_Status[0], 15));

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,13 +22,6 @@ using namespace screens_test;
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class Printout : public Screens {
  protected:
   void SetUp() override {
@@ -40,7 +31,7 @@ class Printout : public Screens {
     m().lpt().set_endpoint(1, pc::make_endpoint("sim", out_.string(), &err));
     ASSERT_EQ(err, "");
     copy_asset("panel/SAMPLE.TXT", "SAMPLE.TXT");
-    sample_ = slurp(std::string(INK_SOURCE_DIR) + "/assets/panel/SAMPLE.TXT");
+    sample_ = read_host_file(std::string(INK_SOURCE_DIR) + "/assets/panel/SAMPLE.TXT");
   }
   // Everything the printer printed, job after job.
   std::string printed() {
@@ -49,7 +40,7 @@ class Printout : public Screens {
     std::vector<fs::path> jobs;
     for (const auto& e : fs::directory_iterator(out_)) jobs.push_back(e.path());
     std::sort(jobs.begin(), jobs.end());
-    for (const fs::path& j : jobs) all += slurp(j);
+    for (const fs::path& j : jobs) all += read_host_file(j);
     return all;
   }
   // The user waits `passes` polls, then presses Esc.

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,13 @@ class User final : public pc::Frontend {
   std::deque<std::function<void()>> steps;
   long idles = 0, spare = 0;
 };
+
+inline std::string read_host_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
 
 // Bytes of the four planes, for "nothing changed" checks.
 inline std::vector<uint8_t> display_memory() {

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -228,10 +226,8 @@ TEST_F(Viewer, TheShippedHelpFitsTheViewer) {
   EXPECT_TRUE(panel::main_pass());
 
   // One row a line, within the 201 rows, and it covers what the panel shows.
-  std::ifstream in(std::string(INK_SOURCE_DIR) + "/assets/panel/inkdesk.hlp", std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string text = ss.str();
+  const std::string text =
+      read_host_file(std::string(INK_SOURCE_DIR) + "/assets/panel/inkdesk.hlp");
   int lines = 0;
   size_t from = 0;
   for (size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2, ++lines)

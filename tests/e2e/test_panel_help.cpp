@@ -70,7 +70,7 @@ TEST(PanelHelp, AShortHelpOnlyBeepsWhenScrolled) {
 TEST(PanelHelp, ALongHelpEndsAtRow200AndLongLinesTakeTwoRows) {
   e2e::Disk disk;
   std::string help = std::string(64, 'a') + std::string(36, 'b') + "\r\n";
-  char line[16];
+  char line[32];
   for (int i = 1; i < 300; ++i) {
     std::snprintf(line, sizeof line, "line %03d\r\n", i);
     help += line;

@@ -26,7 +26,7 @@ constexpr uint16_t kPgUp = 0x4900, kPgDn = 0x5100;
 
 std::string numbered(int lines) {
   std::string s;
-  char row[16];
+  char row[32];
   for (int i = 0; i < lines; ++i) {
     std::snprintf(row, sizeof row, "row %03d\r\n", i);
     s += row;

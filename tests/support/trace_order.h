@@ -23,7 +23,7 @@ inline ::testing::AssertionResult in_order(const std::string& trace,
 
 // The status-report selection, the device ID, the settings, the cartridge and the ink on BIDIn.
 inline std::vector<std::string> new_port_detection(int n) {
-  const std::string dev = " bidi" + std::to_string(n);
+  const std::string dev = std::string(" bidi").append(std::to_string(n));
   return {dev + " write a5 00 06 50 03 03 01 0f 0f\n", dev + " read 00 ",
           dev + " write a5 00 04 50 e0 e7 ee\n", dev + " write a5 00 03 50 04 0a\n",
           dev + " write a5 00 04 50 04 0c 00\n"};

@@ -53,8 +53,12 @@ inline std::vector<Key> keys(std::string_view text) {
   return out;
 }
 
-// UTF-8 to Johab through glibc's iconv, the reference for the code.
+// UTF-8 to Johab through glibc's iconv, the reference for the code. ASCII stays as it is (the
+// charset would turn a backslash into the won sign).
 inline std::string johab(const std::string& utf8) {
+  bool ascii = true;
+  for (char c : utf8) ascii = ascii && uint8_t(c) < 0x80;
+  if (ascii) return utf8;
   iconv_t cd = iconv_open("JOHAB", "UTF-8");
   std::string out(utf8.size() * 2 + 4, '\0');
   char* in = const_cast<char*>(utf8.data());

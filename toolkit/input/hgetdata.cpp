@@ -69,7 +69,7 @@ bool field_control(int key) {
   if (is(key, _key.enter)) return pending;
   if (is(key, _key.delleft)) {
     if (pending) return _backspace_process(&_han, s, &_curp) != 0;
-    if (_curp == _tlast() && s[_curp] != ' ') {
+    if (_curp == _tlast(s) && s[_curp] != ' ') {
       _strhdel(s, _curp);
       return true;
     }
@@ -108,7 +108,7 @@ bool field_control(int key) {
   } else if (is(key, _key.linebegin)) {
     _curp = _tfirst;
   } else if (is(key, _key.lineend)) {
-    int p = _tlast();
+    int p = _tlast(s);
     for (int q; p > _tfirst && s[p] == ' ' && (q = _tleft(s, p)) < p;) p = q;
     for (int q; s[p] != ' ' && (q = _tright(s, p)) > p;) p = q;
     _curp = p;

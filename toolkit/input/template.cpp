@@ -69,10 +69,11 @@ int _trun(int p) {
   while (_teditable(p + n)) ++n;
   return n;
 }
-int _tlast() {
-  int p = _max - 1;
-  while (p > _tfirst && !_teditable(p)) --p;
-  return p;
+int _tlast(const char* s) {
+  int last = _tfirst;
+  for (int p = _tfirst; p < _max; p += step_at(s, p))
+    if (_teditable(p)) last = p;
+  return last;
 }
 
 void _tprepare(char* s, int length) {

@@ -14,7 +14,7 @@ extern int _tfirst;  // the first editable position
 int _tkind(int p);
 bool _teditable(int p);
 int _trun(int p);  // editable positions from p on, up to the next literal or the field's end
-int _tlast();      // the last editable position
+int _tlast(const char* s);  // the last editable position a character starts at
 
 // The field prepared from s: padded with spaces to _max, literals in place, and no double-byte
 // character outside two editable positions (or a literal one of the template's).

@@ -26,6 +26,16 @@ int checkhankey(int code, int shift);
 // A Hangul-mode toggle or Ins: commits the pending syllable (moving past it) and flips the mode;
 // 1 when the key was one of them.
 int _modekey(int key);
+// Before a control key: commits the pending syllable in place unless the key is delleft; 1 when
+// the key clears the field (delline, or cancel with _allowcanceldelline).
+int _controlclears(int key);
+inline bool _printablekey(int key) {
+  return key >= 32 && key <= 126;
+}
+// The key is this editing key (a field of 0 is no key).
+inline bool _iskey(int key, int16_t field) {
+  return field != 0 && key == field;
+}
 
 extern int16_t _hangulmode, _insertmode, _showcursor, _cursordelaytime, _cursorcolor, _restoreline,
     _allowfirstdelline, _allowcanceldelline, _tailfillchar, _lastkey, _cuttail;

@@ -34,14 +34,6 @@ char* strcuttail(char* s) {
 
 namespace {
 
-bool printable(int key) {
-  return key >= 32 && key <= 126;
-}
-
-bool is(int key, int16_t field) {
-  return field != 0 && key == field;
-}
-
 int step_before(const char* s, int p) {
   return p >= 2 && ishangul1st(s, p - 2) ? 2 : 1;
 }
@@ -60,14 +52,12 @@ void clear_field(char* s) {
 bool field_control(int key) {
   char* s = _str;
   bool pending = !_isfixed(&_han);
-  if (!is(key, _key.delleft)) _fixhancode(&_han, s, &_curp);
-  if (is(key, _key.cancel) || is(key, _key.delline)) {
-    if (!_allowcanceldelline && !is(key, _key.delline)) return pending;
+  if (_controlclears(key)) {
     clear_field(s);
     return true;
   }
-  if (is(key, _key.enter)) return pending;
-  if (is(key, _key.delleft)) {
+  if (_iskey(key, _key.enter) || _iskey(key, _key.cancel)) return pending;
+  if (_iskey(key, _key.delleft)) {
     if (pending) return _backspace_process(&_han, s, &_curp) != 0;
     if (_curp == _tlast(s) && s[_curp] != ' ') {
       _strhdel(s, _curp);
@@ -78,7 +68,7 @@ bool field_control(int key) {
     _strhdel(s, _curp);
     return true;
   }
-  if (is(key, _key.delword)) {
+  if (_iskey(key, _key.delword)) {
     int run = _trun(_curp);
     for (int n = 0; n < run && s[_curp] != ' '; ++n) _strhdel(s, _curp);
     bool text_after = false;
@@ -86,33 +76,33 @@ bool field_control(int key) {
     for (int n = 0; text_after && n < run && s[_curp] == ' '; ++n) _strhdel(s, _curp);
     return true;
   }
-  if (is(key, _key.delafter)) {
+  if (_iskey(key, _key.delafter)) {
     std::memset(s + _curp, ' ', size_t(_trun(_curp)));
     return true;
   }
-  if (is(key, _key.leftchar)) {
+  if (_iskey(key, _key.leftchar)) {
     _curp = _tleft(s, _curp);
-  } else if (is(key, _key.rightchar)) {
+  } else if (_iskey(key, _key.rightchar)) {
     _curp = _tright(s, _curp);
-  } else if (is(key, _key.leftword)) {
+  } else if (_iskey(key, _key.leftword)) {
     while (_curp > _tfirst && _teditable(_curp - step_before(s, _curp))) {
       _curp -= step_before(s, _curp);
       if (word_start(s, _curp)) break;
     }
-  } else if (is(key, _key.rightword)) {
+  } else if (_iskey(key, _key.rightword)) {
     for (int q; (q = _tright(s, _curp)) > _curp;) {
       bool run_start = !_teditable(q - 1);
       _curp = q;
       if (run_start || word_start(s, _curp)) break;
     }
-  } else if (is(key, _key.linebegin)) {
+  } else if (_iskey(key, _key.linebegin)) {
     _curp = _tfirst;
-  } else if (is(key, _key.lineend)) {
+  } else if (_iskey(key, _key.lineend)) {
     int p = _tlast(s);
     for (int q; p > _tfirst && s[p] == ' ' && (q = _tleft(s, p)) < p;) p = q;
     for (int q; s[p] != ' ' && (q = _tright(s, p)) > p;) p = q;
     _curp = p;
-  } else if (is(key, _key.delchar)) {
+  } else if (_iskey(key, _key.delchar)) {
     _strhdel(s, _curp);
     return true;
   } else if (pending) {
@@ -123,8 +113,8 @@ bool field_control(int key) {
 
 bool protected_delete(int key) {
   return _tkind(_curp) == '*' &&
-         (is(key, _key.delleft) || is(key, _key.delchar) || is(key, _key.delword) ||
-          is(key, _key.delafter) || is(key, _key.delline));
+         (_iskey(key, _key.delleft) || _iskey(key, _key.delchar) || _iskey(key, _key.delword) ||
+          _iskey(key, _key.delafter) || _iskey(key, _key.delline));
 }
 
 // One key; true when the field must be redrawn.
@@ -132,7 +122,7 @@ bool field_key(int key) {
   char* s = _str;
   bool pending = !_isfixed(&_han);
   if (_modekey(key)) return pending;
-  int c = printable(key) ? _tclassify(key, _curp) : -1;
+  int c = _printablekey(key) ? _tclassify(key, _curp) : -1;
   if (c >= 0x80) return _hangul_process(c, &_han, s, &_curp, _max) != 0;
   if (c >= 0) {
     _fixhancode2(&_han, s, &_curp, _max);
@@ -178,7 +168,7 @@ int hgetdata(char* s, const char* templ) {
     int before = _curp;
     key = wait(_px0, _py0, &_han, s, _curp);
     _lastkey = int16_t(key);
-    bool cleared = first && _allowfirstdelline && printable(key) && _tkind(_curp) != '*' &&
+    bool cleared = first && _allowfirstdelline && _printablekey(key) && _tkind(_curp) != '*' &&
                    !checkhankey(key, shiftstatus(255));
     if (cleared) {
       clear_field(s);

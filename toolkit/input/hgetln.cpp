@@ -77,15 +77,12 @@ int _modekey(int key) {
   return 1;
 }
 
+int _controlclears(int key) {
+  if (!_iskey(key, _key.delleft)) _fixhancode(&_han, _str, &_curp);
+  return _iskey(key, _key.delline) || (_iskey(key, _key.cancel) && _allowcanceldelline);
+}
+
 namespace {
-
-bool printable(int key) {
-  return key >= 32 && key <= 126;
-}
-
-bool is(int key, int16_t field) {
-  return field != 0 && key == field;
-}
 
 int left_step(int p) {
   return p >= 2 && ishangul1st(_str, p - 2) ? 2 : 1;
@@ -110,59 +107,57 @@ bool left() {
 bool control_key(int key) {
   char* s = _str;
   bool pending = !_isfixed(&_han);
-  if (!is(key, _key.delleft)) _fixhancode(&_han, s, &_curp);
-  if (is(key, _key.cancel) || is(key, _key.delline)) {
-    if (!_allowcanceldelline && !is(key, _key.delline)) return pending;
+  if (_controlclears(key)) {
     s[0] = '\0';
     _curp = 0;
     return true;
   }
-  if (is(key, _key.enter)) return pending;
-  if (is(key, _key.delleft)) {
+  if (_iskey(key, _key.enter) || _iskey(key, _key.cancel)) return pending;
+  if (_iskey(key, _key.delleft)) {
     if (pending) return _backspace_process(&_han, s, &_curp) != 0;
     if (!left()) return false;
     _strhdel(s, _curp);
     return true;
   }
-  if (is(key, _key.delword)) {
+  if (_iskey(key, _key.delword)) {
     for (int n = 0; n <= _max && s[_curp] && s[_curp] != ' '; ++n) _strhdel(s, _curp);
     for (int n = 0; n <= _max && s[_curp] == ' '; ++n) _strhdel(s, _curp);
     return true;
   }
-  if (is(key, _key.delafter)) {
+  if (_iskey(key, _key.delafter)) {
     s[_curp] = '\0';
     return true;
   }
-  if (is(key, _key.leftchar)) {
+  if (_iskey(key, _key.leftchar)) {
     left();
     return pending;
   }
-  if (is(key, _key.rightchar)) {
+  if (_iskey(key, _key.rightchar)) {
     right();
     return pending;
   }
-  if (is(key, _key.leftword)) {
+  if (_iskey(key, _key.leftword)) {
     while (_curp > 0 && s[_curp - 1] == ' ') left();
     while (_curp > 0 && s[_curp - 1] != ' ') left();
     return pending;
   }
-  if (is(key, _key.rightword)) {
+  if (_iskey(key, _key.rightword)) {
     while (s[_curp] && s[_curp] != ' ' && right()) {
     }
     while (s[_curp] == ' ' && right()) {
     }
     return pending;
   }
-  if (is(key, _key.linebegin)) {
+  if (_iskey(key, _key.linebegin)) {
     _curp = 0;
     return pending;
   }
-  if (is(key, _key.lineend)) {
+  if (_iskey(key, _key.lineend)) {
     _curp = int(std::strlen(s));
     if (_curp >= _max) _curp = ishangul1st(s, _max - 2) ? _max - 2 : _max - 1;
     return pending;
   }
-  if (is(key, _key.delchar)) {
+  if (_iskey(key, _key.delchar)) {
     if (s[_curp]) _strhdel(s, _curp);
     return true;
   }
@@ -174,7 +169,7 @@ bool control_key(int key) {
 bool line_key(int key) {
   bool pending = !_isfixed(&_han);
   if (_modekey(key)) return pending;
-  if (printable(key)) {
+  if (_printablekey(key)) {
     int c = _hangulmode ? alpha2han(key) : key;
     if (c >= 0x80) return _hangul_process(c, &_han, _str, &_curp, _max) != 0;
     return _alphanum_process(c, &_han, _str, &_curp, _max) != 0;
@@ -207,7 +202,7 @@ int hgetln(char* s, int length) {
     key = wait(_px0, _py0, &_han, s, _curp);
     _lastkey = int16_t(key);
     bool cleared =
-        first && _allowfirstdelline && printable(key) && !checkhankey(key, shiftstatus(255));
+        first && _allowfirstdelline && _printablekey(key) && !checkhankey(key, shiftstatus(255));
     if (cleared) s[0] = '\0', _curp = _lastp = 0;
     first = false;
     bool redraw = line_key(key) || cleared;

@@ -73,17 +73,33 @@ class Composition : public ::testing::Test {
 
 TEST_F(Composition, TwoSetKeyboard) {
   const Typed cases[] = {
-      {"rks", "[간]"},     {"rksk", "가[나]"},   {"rr", "[ㄲ]"},       {"R", "[ㄲ]"},
+      {"rks", "[간]"},
+      {"rksk", "가[나]"},
+      {"rr", "[ㄲ]"},
+      {"R", "[ㄲ]"},
       {"{R}", "[ㄱ]"},  // Caps Lock gives no double consonant
-      {"QO", "[뺴]"},      {"{Q}{O}", "[배]"},   {"rkrr", "각[ㄱ]"},  // ㄲ finals are not formed
-                                                                      // from two keys
-      {"dlk", "이[ㅏ]"},   {"hk", "[ㅘ]"},       {"hkl", "[ㅙ]"},      {"rhkl", "[괘]"},
-      {"rkrt", "[갃]"},    {"rkrtk", "각[사]"},  {"ekfr", "[닭]"},     {"ekfrk", "달[가]"},
-      {"rkT", "[갔]"},     {"rkTk", "가[싸]"},  // ㅆ moves on whole
-      {"rkE", "가[ㄸ]"},                        // ㄸ has no final form
-      {"kr", "[가]"},                           // a vowel first, then its initial
-      {"qnpfr", "[뷁]"},   {"gksrmf", "한[글]"}, {"dkssud", "안[녕]"}, {"rk1", "가1|"},
-      {"rk r", "가 [ㄱ]"}, {"ab", "[뮤]"},
+      {"QO", "[뺴]"},
+      {"{Q}{O}", "[배]"},
+      {"rkrr", "각[ㄱ]"},  // ㄲ finals are not formed
+                           // from two keys
+      {"dlk", "이[ㅏ]"},
+      {"hk", "[ㅘ]"},
+      {"hkl", "[ㅙ]"},
+      {"rhkl", "[괘]"},
+      {"rkrt", "[갃]"},
+      {"rkrtk", "각[사]"},
+      {"ekfr", "[닭]"},
+      {"ekfrk", "달[가]"},
+      {"rkT", "[갔]"},
+      {"rkTk", "가[싸]"},  // ㅆ moves on whole
+      {"rkE", "가[ㄸ]"},   // ㄸ has no final form
+      {"kr", "[가]"},      // a vowel first, then its initial
+      {"qnpfr", "[뷁]"},
+      {"gksrmf", "한[글]"},
+      {"dkssud", "안[녕]"},
+      {"rk1", "가1|"},
+      {"rk r", "가 [ㄱ]"},
+      {"ab", "[뮤]"},
   };
   expect(cases, std::size(cases));
 }

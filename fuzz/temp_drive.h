@@ -10,10 +10,8 @@ namespace fuzz_support {
 
 class TempDrive {
  public:
-  // In memory when the machine has such a folder: the rewrites' commits cost nothing there.
   explicit TempDrive(const char* tag) {
-    const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    std::string name = std::string(base) + "/inkdesk_fuzz" + tag + "_XXXXXX";
+    std::string name = std::string("/tmp/inkdesk_fuzz") + tag + "_XXXXXX";
     root_ = ::mkdtemp(name.data());
     std::filesystem::create_directories(root_ / "QX2740");
   }

@@ -25,6 +25,14 @@ const fs::path& drive() {
   return folder.root();
 }
 
+// One machine for the whole run: building one an input would cost more than the input.
+pc::Machine& machine() {
+  static pc::Machine m(
+      pc::Settings::parse("[clock]\nmode = virtual\n[drive.C]\npath = " + drive().string() + "\n"));
+  m.runtime().set_stderr_echo(false);
+  return m;
+}
+
 // Only QX2740 at the root, and below it nothing but plain files and folders of our own.
 bool only_inside(const fs::path& root, bool must_be_empty) {
   std::error_code ec;
@@ -58,10 +66,8 @@ bool one(const uint8_t* data, size_t size) {
     if (src) zip_source_free(src);
     return true;  // not an archive: nothing to unpack
   }
-  pc::Machine m(
-      pc::Settings::parse("[clock]\nmode = virtual\n[drive.C]\npath = " + c.string() + "\n"));
+  pc::Machine& m = machine();
   pc::CurrentMachine use(m);
-  m.runtime().set_stderr_echo(false);
   pkunzjr::Options o;
   o.overwrite = true;
   o.max_bytes = 1 << 20;  // keeps each input cheap

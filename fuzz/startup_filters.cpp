@@ -25,6 +25,14 @@ const std::filesystem::path& drive() {
   return folder.root();
 }
 
+// One machine for the whole run: building one an input would cost more than the input.
+pc::Machine& machine() {
+  static pc::Machine m(
+      pc::Settings::parse("[clock]\nmode = virtual\n[drive.C]\npath = " + drive().string() + "\n"));
+  m.runtime().set_stderr_echo(false);
+  return m;
+}
+
 std::string bytes_of(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream ss;
@@ -62,10 +70,8 @@ bool one(const uint8_t* data, size_t size) {
   for (const char* name : {"AUTOEXEC.BAT", "CONFIG.SYS"})
     std::ofstream(c / name, std::ios::binary) << input;
 
-  pc::Machine m(
-      pc::Settings::parse("[clock]\nmode = virtual\n[drive.C]\npath = " + c.string() + "\n"));
+  pc::Machine& m = machine();
   pc::CurrentMachine use(m);
-  m.runtime().set_stderr_echo(false);
   if (inst::add_autoexec("C:\\QX2740", "C:\\") != 0) return false;
   if (inst::add_config("C:\\QX2740", "C:\\") != 0) return false;
   if (bytes_of(c / "AUTOEXEC.BAK") != input || bytes_of(c / "CONFIG.BAK") != input) return false;

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "fuzz/temp_drive.h"
+#include "fuzz/drive_machine.h"
 #include "installer/startup_files.h"
 #include "installer/startup_lines.h"
 #include "pc/dos/crt.h"
@@ -20,17 +20,9 @@ namespace fuzz_startup {
 
 namespace {
 
-const std::filesystem::path& drive() {
-  static const fuzz_support::TempDrive folder("startup");
-  return folder.root();
-}
-
-// One machine for the whole run: building one an input would cost more than the input.
-pc::Machine& machine() {
-  static pc::Machine m(
-      pc::Settings::parse("[clock]\nmode = virtual\n[drive.C]\npath = " + drive().string() + "\n"));
-  m.runtime().set_stderr_echo(false);
-  return m;
+fuzz_support::DriveMachine& box() {
+  static fuzz_support::DriveMachine b("startup");
+  return b;
 }
 
 std::string bytes_of(const std::filesystem::path& p) {
@@ -62,7 +54,7 @@ int driver_lines(const char* dospath) {
 
 // One input; false when a property does not hold.
 bool one(const uint8_t* data, size_t size) {
-  const std::filesystem::path& c = drive();
+  const std::filesystem::path& c = box().root();
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(c, ec))
     if (e.path().filename() != "QX2740") std::filesystem::remove_all(e.path(), ec);
@@ -70,7 +62,7 @@ bool one(const uint8_t* data, size_t size) {
   for (const char* name : {"AUTOEXEC.BAT", "CONFIG.SYS"})
     std::ofstream(c / name, std::ios::binary) << input;
 
-  pc::Machine& m = machine();
+  pc::Machine& m = box().machine();
   pc::CurrentMachine use(m);
   if (inst::add_autoexec("C:\\QX2740", "C:\\") != 0) return false;
   if (inst::add_config("C:\\QX2740", "C:\\") != 0) return false;

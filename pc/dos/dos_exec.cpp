@@ -68,9 +68,7 @@ class ChildSettings {
       text += std::string("removable = ") + (dr.removable ? "yes" : "no") + "\n";
       if (dr.free_override >= 0) text += "free = " + std::to_string(dr.free_override) + "\n";
       if (dr.quota >= 0) text += "quota = " + std::to_string(dr.quota) + "\n";
-      if (!dr.cwd.empty()) text += "dir = " + dr.cwd + "\n";
     }
-    text += std::string("[dos]\ndrive = ") + d.cur + "\n";
     const Settings& s = d.m.settings();
     if (s.has("memory", "free")) text += "[memory]\nfree = " + s.get("memory", "free") + "\n";
     bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());

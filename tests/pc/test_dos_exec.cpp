@@ -91,6 +91,20 @@ TEST_F(Exec, Refusals) {
   EXPECT_EQ(crt::spawnl("C:\\ECHO.COM", "ECHO", tail.c_str(), nullptr), -1);
 }
 
+TEST_F(Exec, AFolderNameCannotWriteSettingsOfItsOwn) {
+  // A folder name that would add a line to the child's settings: the child is not started.
+  fs::path odd = tmp_.path() / "odd\n[drive.C]\npath = ";
+  fs::create_directories(odd);
+  dos().add_drive('D', odd.string());
+  ASSERT_TRUE(dos().has_drive('D'));
+  pc::ExecBlock eb;
+  pc::Regs r;
+  r.ax = 0x4B00;
+  pc::int21(r, const_cast<char*>("C:\\ECHO.COM"), &eb);
+  EXPECT_TRUE(r.cf);
+  EXPECT_EQ(r.ax, 0x1F);
+}
+
 TEST_F(Exec, ChildSeesTheSameDrives) {
   dos().set_quota('C', 12345);
   const char* argv[] = {"SHOWCFG", nullptr};

@@ -50,7 +50,9 @@ void complain(const std::string& program, const std::string& what) {
 
 }  // namespace
 
-int run_program(int argc, char** argv, ProgramMain entry) {
+namespace {
+
+int run(int argc, char** argv, ProgramMain entry, bool with_screen) {
   std::string exe = host_executable(argc > 0 ? argv[0] : nullptr);
   std::string program = name_of(exe);
 
@@ -70,27 +72,30 @@ int run_program(int argc, char** argv, ProgramMain entry) {
 
   Machine m(settings);
   CurrentMachine use(m);
-  std::string trace = settings.path("trace", "file");
+  // A tool has no screen and leaves the trace to the program that started it.
+  std::string trace = with_screen ? settings.path("trace", "file") : std::string();
   if (!trace.empty() && !m.trace().open(trace)) {
     complain(program, "cannot create the trace file " + trace);
     return kSetupFailed;
   }
 
   std::unique_ptr<Frontend> fe =
-      make_frontend(settings.get("display", "frontend", "sdl"), m, settings, &error);
-  if (!fe) {
+      with_screen ? make_frontend(settings.get("display", "frontend", "sdl"), m, settings, &error)
+                  : nullptr;
+  if (with_screen && !fe) {
     complain(program, error);
     return kSetupFailed;
   }
-  m.set_frontend(std::move(fe));
+  if (fe) m.set_frontend(std::move(fe));
 
-  // The program sees its own DOS path; a program on no drive runs from the root of C:.
+  // The program sees its own DOS path; a program on no drive runs from the root of C:. A tool
+  // needs no folder of its own and leaves the drives as they are: it is just its name then.
   std::string dos_path = m.dos().dos_path_of(exe);
   if (dos_path.empty()) {
-    m.dos().add_drive('C', folder_of(exe));
+    if (with_screen) m.dos().add_drive('C', folder_of(exe));
     std::string upper = program;
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-    dos_path = "C:\\" + upper;
+    dos_path = (with_screen ? "C:\\" : "") + upper;
   }
   std::vector<std::string> args(argv, argv + argc);
   if (args.empty()) args.emplace_back();
@@ -108,6 +113,16 @@ int run_program(int argc, char** argv, ProgramMain entry) {
     complain(program, std::string("internal error: ") + e.what());
     return 1;
   }
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv, ProgramMain entry) {
+  return run(argc, argv, entry, true);
+}
+
+int run_tool(int argc, char** argv, ProgramMain entry) {
+  return run(argc, argv, entry, false);
 }
 
 }  // namespace pc

@@ -117,7 +117,8 @@ TEST(CoreSettings, CheckRefusesUnknownSectionsKeysAndValues) {
       {"[video]\nadapter = a\x1b[2jb\n", "[video] adapter = a?[2jb" + choices},
       {"[video]\nadapter = " + std::string(5000, 'x') + "\n",
        "[video] adapter = " + std::string(77, 'x') + "..." + choices},
-      {"[" + std::string(300, 'q') + "]\n", "[" + std::string(77, 'q') + "...]" + sections},
+      {std::string("[").append(300, 'q') + "]\n",
+       std::string("[").append(77, 'q') + "...]" + sections},
   };
   for (const Case& c : cases) {
     std::string parse_error, error;
@@ -156,7 +157,7 @@ TEST(CoreSettings, LoadRefusesSpecialAndHugeFiles) {
   fs::remove_all(dir);
   fs::create_directories(dir / "folder");
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-  std::string comment = "#" + std::string(99, '-') + "\n";
+  std::string comment = std::string("#").append(99, '-') + "\n";
   std::string full;
   while (full.size() + comment.size() <= pc::Settings::kMaxBytes) full += comment;
   full += std::string(pc::Settings::kMaxBytes - full.size(), '\n');
@@ -184,6 +185,17 @@ TEST(CoreSettings, LoadRefusesSpecialAndHugeFiles) {
     }
   }
   fs::remove_all(dir);
+}
+
+// The settings that ship (the staged disk's and the example of every key) are ones the machine
+// takes.
+TEST(CoreSettings, TheShippedSettingsPassTheCheck) {
+  for (const char* file : {"assets/disk/inkpc.ini", "assets/inkpc.example.ini"}) {
+    pc::Settings s;
+    std::string error;
+    ASSERT_TRUE(pc::Settings::load(std::string(INK_SOURCE_DIR) + "/" + file, &s, &error)) << error;
+    EXPECT_TRUE(s.check(&error)) << file << ": " << error;
+  }
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <vector>
+#include <memory>
 
+#include "fuzz/machine.h"
 #include "fuzz/temp_drive.h"
 #include "panel/logo.h"
 #include "panel/panel.h"
@@ -28,20 +29,39 @@ const std::filesystem::path& drive() {
   return folder.root();
 }
 
-// Planes hold pixel (x, y) at byte y * 80 + x / 8, bit 7 - x % 8. Only changed bytes are
-// looked at pixel by pixel.
-bool outside_unchanged(const std::vector<uint8_t>& before, int x0, int y0, int x1, int y1) {
+pc::Machine& machine() {
+  static const std::unique_ptr<pc::Machine> m = [] {
+    auto built = std::make_unique<pc::Machine>(pc::Settings::parse(
+        "[clock]\nmode = virtual\n[drive.C]\npath = " + drive().string() + "\n"));
+    built->runtime().set_stderr_echo(false);
+    return built;
+  }();
+  return *m;
+}
+
+constexpr size_t kShown = 480 * 80;  // the bytes of a plane that the 640 x 480 screen shows
+uint8_t g_before[4][kShown];
+
+// Planes hold pixel (x, y) at byte y * 80 + x / 8, bit 7 - x % 8. Eight bytes are compared at a
+// time and only changed bytes looked at pixel by pixel. Not itself under test, so the fuzzer's
+// coverage does not follow it.
+FUZZ_HELPER bool outside_unchanged(int x0, int y0, int x1, int y1) {
   for (int k = 0; k < 4; ++k) {
     const uint8_t* now = pc::vram_plane(k);
-    const uint8_t* old = before.data() + size_t(k) * pc::kPlaneBytes;
-    for (size_t i = 0; i < 480 * 80; ++i) {
-      uint8_t diff = uint8_t(now[i] ^ old[i]);
-      if (!diff) continue;
-      int y = int(i / 80), xb = int(i % 80) * 8;
-      for (int b = 0; b < 8; ++b) {
-        int x = xb + b;
-        bool inside = x >= x0 && x <= x1 && y >= y0 && y <= y1;
-        if ((diff & (0x80 >> b)) && !inside) return false;
+    const uint8_t* old = g_before[k];
+    for (size_t w = 0; w < kShown; w += 8) {
+      uint64_t a, b;
+      std::memcpy(&a, now + w, 8);
+      std::memcpy(&b, old + w, 8);
+      if (a == b) continue;
+      for (size_t i = w; i < w + 8; ++i) {
+        uint8_t diff = uint8_t(now[i] ^ old[i]);
+        int y = int(i / 80), xb = int(i % 80) * 8;
+        for (int bit = 0; bit < 8 && diff; ++bit) {
+          int x = xb + bit;
+          bool inside = x >= x0 && x <= x1 && y >= y0 && y <= y1;
+          if ((diff & (0x80 >> bit)) && !inside) return false;
+        }
       }
     }
   }
@@ -54,29 +74,24 @@ bool one(const uint8_t* data, size_t size) {
   const std::filesystem::path file = drive() / "QX2740" / "ORVLOGO.BMP";
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), std::streamsize(size));
-  pc::Settings s =
-      pc::Settings::parse("[clock]\nmode = virtual\n[drive.C]\npath = " + drive().string() + "\n");
-  pc::Machine m(s);
+  pc::Machine& m = machine();
   pc::CurrentMachine use(m);
-  m.runtime().set_stderr_echo(false);
   tk::reset_display();
   tk::linkhan(tk::_stdhan_HGCEGA_all_link);
-  tk::inithan(tk::initstdhan, 0, nullptr, tk::_ENGMD1_font);
+  tk::inithan(tk::initstdhan, 0, nullptr, tk::_ENGMD1_font);  // sets the mode: a clear screen
   tk::selecthan(tk::_all_select, tk::_autoselect(tk::_hanmode));
   std::strcpy(panel::src_directory, "C:\\QX2740");
 
   int width = size > 18 ? data[18] : 0, height = size > 22 ? data[22] : 0;
-  // Two places: the panel's own, and one where the picture runs off the right and top edges.
+  // Two places, by the parity of the length: the panel's own, and one where the picture runs
+  // off the right and top edges.
   static const int kPlaces[2][2] = {{22, 328}, {600, 40}};
-  bool ok = true;
-  for (const auto& p : kPlaces) {
-    std::vector<uint8_t> before(4 * pc::kPlaneBytes);
-    for (int k = 0; k < 4; ++k)
-      std::memcpy(before.data() + size_t(k) * pc::kPlaneBytes, pc::vram_plane(k), pc::kPlaneBytes);
-    panel::disp_logo(p[0], p[1], "orvlogo.bmp");
-    int x1 = p[0] + ((width + 1) / 2) * 2 - 1, y0 = p[1] - height + 1;
-    ok = ok && outside_unchanged(before, p[0], y0, x1, p[1]);
-  }
+  const int* p = kPlaces[size & 1];
+  for (int k = 0; k < 4; ++k) std::memcpy(g_before[k], pc::vram_plane(k), kShown);
+  panel::disp_logo(p[0], p[1], "orvlogo.bmp");
+  int x1 = p[0] + ((width + 1) / 2) * 2 - 1, y0 = p[1] - height + 1;
+  bool ok = outside_unchanged(p[0], y0, x1, p[1]);
+  ok = fuzz_support::close_program_handles() == 0 && ok;  // the picture's file is closed again
   panel::src_directory[0] = '\0';
   tk::reset_display();
   return ok;

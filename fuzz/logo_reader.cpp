@@ -39,30 +39,25 @@ pc::Machine& machine() {
   return *m;
 }
 
-constexpr size_t kShown = 480 * 80;  // the bytes of a plane that the 640 x 480 screen shows
-uint8_t g_before[4][kShown];
-
-// Planes hold pixel (x, y) at byte y * 80 + x / 8, bit 7 - x % 8. Eight bytes are compared at a
-// time and only changed bytes looked at pixel by pixel. Not itself under test, so the fuzzer's
-// coverage does not follow it.
-FUZZ_HELPER bool outside_unchanged(int x0, int y0, int x1, int y1) {
+// Planes hold pixel (x, y) at byte y * 80 + x / 8, bit 7 - x % 8. The screen was clear before
+// the picture, so no bit may be set outside its rectangle. Rows are tested eight bytes at a
+// time and only set bytes looked at pixel by pixel.
+FUZZ_HELPER bool only_inside(int x0, int y0, int x1, int y1) {
   for (int k = 0; k < 4; ++k) {
-    const uint8_t* now = pc::vram_plane(k);
-    const uint8_t* old = g_before[k];
-    for (size_t w = 0; w < kShown; w += 8) {
-      uint64_t a, b;
-      std::memcpy(&a, now + w, 8);
-      std::memcpy(&b, old + w, 8);
-      if (a == b) continue;
-      for (size_t i = w; i < w + 8; ++i) {
-        uint8_t diff = uint8_t(now[i] ^ old[i]);
-        int y = int(i / 80), xb = int(i % 80) * 8;
-        for (int bit = 0; bit < 8 && diff; ++bit) {
-          int x = xb + bit;
-          bool inside = x >= x0 && x <= x1 && y >= y0 && y <= y1;
-          if ((diff & (0x80 >> bit)) && !inside) return false;
-        }
+    const uint8_t* plane = pc::vram_plane(k);
+    for (int y = 0; y < 480; ++y) {
+      const uint8_t* row = plane + y * 80;
+      uint64_t any = 0;
+      for (int w = 0; w < 80; w += 8) {
+        uint64_t v;
+        std::memcpy(&v, row + w, 8);
+        any |= v;
       }
+      if (!any) continue;
+      if (y < y0 || y > y1) return false;
+      for (int b = 0; b < 80; ++b)
+        for (int bit = 0; bit < 8 && row[b]; ++bit)
+          if ((row[b] & (0x80 >> bit)) && (b * 8 + bit < x0 || b * 8 + bit > x1)) return false;
     }
   }
   return true;
@@ -87,10 +82,9 @@ bool one(const uint8_t* data, size_t size) {
   // off the right and top edges.
   static const int kPlaces[2][2] = {{22, 328}, {600, 40}};
   const int* p = kPlaces[size & 1];
-  for (int k = 0; k < 4; ++k) std::memcpy(g_before[k], pc::vram_plane(k), kShown);
   panel::disp_logo(p[0], p[1], "orvlogo.bmp");
   int x1 = p[0] + ((width + 1) / 2) * 2 - 1, y0 = p[1] - height + 1;
-  bool ok = outside_unchanged(p[0], y0, x1, p[1]);
+  bool ok = only_inside(p[0], y0, x1, p[1]);
   ok = fuzz_support::close_program_handles() == 0 && ok;  // the picture's file is closed again
   panel::src_directory[0] = '\0';
   tk::reset_display();

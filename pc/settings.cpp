@@ -106,6 +106,7 @@ const Key kKeys[] = {
     {"drive.*", "path", Kind::folder},
     {"drive.*", "removable", Kind::choice, kFlag},
     {"drive.*", "free", Kind::bytes},
+    {"drive.*", "quota", Kind::bytes},
     {"lpt*", "endpoint", Kind::endpoint},
     {"sim", "output", Kind::path},
     {"sim", "*", Kind::words},

@@ -2,10 +2,7 @@
 // ignored: the logo must be painted in the screen palette's indexes.
 #include "panel/logo.h"
 
-#include <cstdio>
-
-#include "panel/panel.h"
-#include "pc/dos/crt.h"
+#include "panel/stream.h"
 #include "toolkit/display/surface.h"
 
 namespace panel {
@@ -13,13 +10,6 @@ namespace {
 
 constexpr int kHeaderBytes = 118;  // file header, information header, 16-entry palette
 constexpr int kWidthByte = 18, kHeightByte = 22;
-
-struct Stream {
-  pc::crt::File* f;
-  ~Stream() {
-    if (f) pc::crt::fclose(f);
-  }
-};
 
 // A negative coordinate would mean an absolute one to the toolkit: such pixels are off the
 // logo's window and simply not drawn.
@@ -30,10 +20,7 @@ void put(int x, int y, int color) {
 }  // namespace
 
 int disp_logo(int start_x, int end_y, const char* logo_file) {
-  char path[128];
-  int n = std::snprintf(path, sizeof path, "%s\\%s", src_directory, logo_file ? logo_file : "");
-  if (n < 0 || n >= static_cast<int>(sizeof path)) return -1;
-  Stream in{pc::crt::fopen(path, "rb")};
+  Stream in(logo_file, "rb");
   if (!in.f) return -1;
 
   int width = -1, height = -1, read = 0;

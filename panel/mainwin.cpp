@@ -92,6 +92,15 @@ void swap_current_slot(int befo, int num) {
   Getimage(b.topx, b.topy, b.endx, b.endy - 1, 1);
 }
 
+void draw_port_label() {
+  // The label holds one digit; a wider number is cut rather than overrun it.
+  char port[16];
+  std::snprintf(port, sizeof port, "~LPT = %d", static_cast<int>(LPT));
+  std::memcpy(MSG_Port, port, sizeof MSG_Port - 1);
+  MSG_Port[sizeof MSG_Port - 1] = '\0';
+  Outprintf2(537, 303, MSG_Port, 8, 1);
+}
+
 void focus_move(int befo, int num) {
   if (!valid_button(befo) || !valid_button(num)) return;
   swap_current_slot(befo, num);
@@ -129,12 +138,7 @@ void mainwin() {
 
   hbox3a(525, 300, 614, 321, 7);
   hbox3b(527, 302, 612, 319, 7);
-  // The label holds one digit; a wider number is cut rather than overrun it.
-  char port[16];
-  std::snprintf(port, sizeof port, "~LPT = %d", static_cast<int>(LPT));
-  std::memcpy(MSG_Port, port, sizeof MSG_Port - 1);
-  MSG_Port[sizeof MSG_Port - 1] = '\0';
-  Outprintf2(537, 303, MSG_Port, 8, 1);
+  draw_port_label();
 
   hbox3b(25, 329, 614, 429, 3);
 

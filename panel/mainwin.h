@@ -19,6 +19,8 @@ void draw_all_buttons(Look look);
 void print_rows(int menu);
 // Slot 1 goes back on button befo and takes the background of button num.
 void swap_current_slot(int befo, int num);
+// MSG_Port rebuilt from LPT and printed on the port button.
+void draw_port_label();
 // The whole focus move: current look from befo to num, its rows and help lines.
 void focus_move(int befo, int num);
 

@@ -14,4 +14,9 @@ extern window_frame ssm[20];   // entries of the open item list
 // column. All orders: 101 F1 hint, 102 F2 hint, 103 port button; -1 nothing.
 int mouse_main(int order, int max_num);
 
+// Takes one event from the mouse queue: kLeftPress or kRightPress with the pointer in
+// current-window coordinates in *x, *y; 0 for any other event or none.
+constexpr int kLeftPress = 1, kRightPress = 2;
+int take_press(int* x, int* y);
+
 }  // namespace panel

@@ -21,6 +21,10 @@ extern const char MSG_Result_UnknownSet[];
 extern const char MSG_Result_PortNotSupport[];
 extern const char MSG_Title[];
 
+// src_directory + "\" + name, the path every data file of the panel is opened by; false (and
+// out empty) when it does not fit in size bytes.
+bool data_path(const char* name, char* out, int size);
+
 void result_msg(const char* text, int colour);
 void wait_msg();
 void beep_ok();

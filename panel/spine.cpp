@@ -1,8 +1,11 @@
 // Start-up, the main loop and its dispatch, and the program end.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "hbox/hbox.h"
+#include "panel/dialogs.h"
+#include "panel/keys.h"
 #include "panel/mainwin.h"
 #include "panel/messages.h"
 #include "panel/mouse_main.h"
@@ -12,6 +15,7 @@
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
 #include "panel/regions.h"
+#include "panel/viewer.h"
 #include "pc/services.h"
 #include "toolkit/display/surface.h"
 #include "toolkit/display/text.h"
@@ -26,10 +30,6 @@ int MSG_EVN = 0;
 
 namespace {
 
-// Key codes of the loop; 224 and 225 stand for a click on a main button and on a settings row.
-constexpr int kTab = 9, kEnter = 13, kShiftTab = 0x0F00, kUp = 0x4800, kDown = 0x5000;
-constexpr int kAltP = 0x1900, kAltX = 0x2D00, kF1 = 0x3B00, kF2 = 0x3C00;
-constexpr int kClickButton = 224, kClickRow = 225;
 constexpr int kExitButton = 3;
 
 int num = 0;   // current main button
@@ -85,8 +85,8 @@ void hot_letter() {
 }
 
 void mouse_step(int& first_sub_menu) {
-  tk::mouevnque_t* mouevn = tk::meq_getevn();
-  if (!mouevn || !(mouevn->evn & tk::MEV_LDOWN)) return;
+  int x = 0, y = 0;
+  if (take_press(&x, &y) != kLeftPress) return;
   int m_posi = mouse_main(1, 0);
   if (m_posi >= 50 && m_posi <= 57) {
     key = kClickRow;
@@ -152,8 +152,7 @@ void dispatch(int first_sub_menu) {
     case kF1:
     case kF2:
       draw_all_buttons(Look::dimmed);
-      // Help viewer and overview, alternating while one asks for the other:
-      //   for (int f1 = key == kF1; f1 ? view_txt(txt_help) : overview(); f1 = !f1) {}
+      help_screens(key == kF1);
       draw_all_buttons(Look::idle);
       draw_button(num, Look::current);
       Online(num);
@@ -161,7 +160,7 @@ void dispatch(int first_sub_menu) {
     case 'L':
     case 'l':
       result_msg(MSG_Result_Clear, 0);
-      // Port dialog: select_port(num, 0);
+      select_port(num, 0);
       break;
     default:
       break;
@@ -231,6 +230,14 @@ int atoi(const char* text) {
   if (v > INT32_MAX) v = INT32_MAX;
   if (v < INT32_MIN) v = INT32_MIN;
   return static_cast<int16_t>(v);
+}
+
+bool data_path(const char* name, char* out, int size) {
+  if (!out || size <= 0) return false;
+  const int n = std::snprintf(out, size_t(size), "%s\\%s", src_directory, name ? name : "");
+  if (n >= 0 && n < size) return true;
+  out[0] = '\0';
+  return false;
 }
 
 int current_button() {

@@ -201,7 +201,8 @@ void Engine::on_data(uint8_t b) {
 void Engine::hex_dump(uint8_t b) {
   std::string s;
   if (hex_count_ % 16 == 0) s = hex(static_cast<unsigned>(hex_count_), 8) + ":";
-  s += " " + hex(b, 2);
+  s += ' ';
+  s += hex(b, 2);
   if (hex_count_ % 16 == 15) s += "\n";
   ++hex_count_;
   spool_.append("hex", s);

@@ -50,6 +50,10 @@ class Engine final : public Printer {
   int channel_read(uint8_t* buf, size_t max) override;
   int device_id(uint8_t* buf, size_t max) override;
   bool control(std::string_view words, std::string* reply) override;
+  // Told at once of each problem with the output folder; unset, it goes to standard error.
+  void set_report(std::function<void(const std::string&)> report) {
+    spool_.set_report(std::move(report));
+  }
 
   // Inspection.
   const std::deque<Received>& received() const { return received_; }

@@ -34,6 +34,10 @@ class Printer {
   // State and fault words ("paper out", "reply late 3", "ink 5 2 7 4", ...). false and *reply
   // with the reason for words it does not know; *reply may carry an answer ("status" words).
   virtual bool control(std::string_view words, std::string* reply) = 0;
+
+  // Why the last call could not reach the printer (a daemon gone, or refusing this client), ""
+  // when it did. Calls that fail so still answer, as a port that has failed.
+  virtual std::string link_problem() const { return {}; }
 };
 
 struct EngineOptions {

@@ -1,5 +1,6 @@
-// A Printer that is a tessasim daemon on a Unix socket. A daemon that is gone or stops answering
-// reads as a printer whose port has failed; the next call tries to reach it again.
+// A Printer that is a tessasim daemon on a Unix socket. A daemon that is gone, stops answering
+// or refuses this client reads as a printer whose port has failed; the next call tries again.
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,6 +73,7 @@ class Remote final : public Printer {
     if (reply) reply->assign(r.begin() + 1, r.end());
     return r[0] == 1;
   }
+  std::string link_problem() const override { return problem_; }
 
  private:
   int fetch(uint8_t op, uint8_t* buf, size_t max) {
@@ -89,18 +91,54 @@ class Remote final : public Printer {
     fd_ = -1;
   }
 
-  // One request and its response; *result gets the response after its result byte. A send on a
-  // connection the daemon has dropped (it restarted) is tried once more on a new one. A daemon
-  // that connects but does not answer is left alone for a second, so a polling caller never
-  // waits long; one that is gone fails at once.
+  // What the daemon sent without being asked: nothing (the connection is fine), a refusal (it
+  // serves no more clients), or its end (it closed a connection left idle).
+  enum class Unasked { nothing, refused, closed };
+  Unasked unasked() {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) return Unasked::nothing;
+    wire::Bytes body;
+    if (wire::recv_frame(fd_, &body, kTimeoutMs) == wire::Recv::ok && !body.empty() &&
+        body[0] == wire::kRefused) {
+      refused(body);
+      return Unasked::refused;
+    }
+    return Unasked::closed;
+  }
+
+  // The daemon closes a connection it refuses; it is left alone for a second before the next try.
+  void refused(const wire::Bytes& body) {
+    std::string why(body.begin() + 1, body.begin() + std::min<long>(std::ssize(body), 81));
+    for (char& c : why)
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+    error_ = "tessasim at " + path_ + " refused: " + why;
+    quiet_until_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    drop();
+  }
+
+  bool fail() {
+    problem_ = error_;
+    return false;
+  }
+
+  // One request and its response; *result gets the response after its result byte. A
+  // connection the daemon has closed (it restarted, or it dropped an idle one) is replaced by a
+  // new one. A daemon that connects but does not answer, or refuses, is left alone for a second,
+  // so a polling caller never waits long; one that is gone fails at once.
   bool call(const wire::Bytes& request, wire::Bytes* result) {
-    if (fd_ < 0 && std::chrono::steady_clock::now() < quiet_until_) return false;
+    if (fd_ < 0 && std::chrono::steady_clock::now() < quiet_until_) return fail();
     for (int attempt = 0; attempt < 2; ++attempt) {
+      if (fd_ >= 0) {
+        const Unasked u = unasked();
+        if (u == Unasked::refused) return fail();
+        if (u == Unasked::closed) drop();
+      }
       if (fd_ < 0) {
         fd_ = connect_unix(path_, kTimeoutMs, &error_);
-        if (fd_ < 0) return false;
+        if (fd_ < 0) return fail();
       }
       if (!wire::send_frame(fd_, request, kTimeoutMs)) {
+        if (unasked() == Unasked::refused) return fail();
         drop();
         continue;
       }
@@ -113,19 +151,21 @@ class Remote final : public Printer {
         break;
       }
       if (body[0] != wire::kDone) {
-        error_ = "tessasim refused the request: " + std::string(body.begin() + 1, body.end());
-        return false;
+        refused(body);
+        return fail();
       }
       result->assign(body.begin() + 1, body.end());
+      problem_.clear();
       return true;
     }
     drop();
-    return false;
+    return fail();
   }
 
   std::string path_;
   int fd_;
   std::string error_;
+  std::string problem_;  // error_ of the last call, "" when it succeeded
   std::chrono::steady_clock::time_point quiet_until_{};
 };
 

@@ -5,12 +5,30 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "sim/unix_socket.h"
 #include "sim/wire.h"
 
 namespace sim {
+namespace {
+
+wire::Bytes refusal(std::string_view why) {
+  wire::Bytes body{wire::kRefused};
+  body.insert(body.end(), why.begin(), why.end());
+  return wire::frame(body);
+}
+
+}  // namespace
+
+// A whole request waits and there is room for its answer.
+bool Server::can_answer(const Client& c) {
+  if (c.in.size() < 4 || c.pending() >= kMaxPending) return false;
+  const size_t len = wire::frame_length(c.in.data());
+  return len > wire::kMaxBody || c.in.size() >= 4 + len;
+}
 
 std::unique_ptr<Server> Server::listen(Printer& printer, const std::string& path,
                                        std::string* error) {
@@ -53,79 +71,155 @@ void Server::run() {
   }
 }
 
-bool Server::accept_client() {
-  int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-  if (fd < 0) return false;
-  unsigned uid = 0;
-  if (!peer_uid(fd, &uid) || uid != peer_uid_ || static_cast<int>(clients_.size()) >= kMaxClients) {
-    ++refused_peers_;
-    close(fd);
+// A client past the limit hears why before the connection closes; the frame fits in a fresh
+// socket's buffer, so one send that never waits is enough.
+void Server::accept_clients() {
+  for (int i = 0; i < kMaxAcceptsPerRound; ++i) {
+    int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) return;
+    unsigned uid = 0;
+    if (!peer_uid(fd, &uid) || uid != peer_uid_) {
+      ++refused_peers_;
+      close(fd);
+      continue;
+    }
+    if (static_cast<int>(clients_.size()) >= kMaxClients) {
+      ++refused_full_;
+      static const wire::Bytes kFull =
+          refusal("too many clients (" + std::to_string(kMaxClients) + " at a time)");
+      ssize_t ignored = ::send(fd, kFull.data(), kFull.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      (void)ignored;
+      close(fd);
+      continue;
+    }
+    Client c;
+    c.fd = fd;
+    c.last = Clock::now();
+    clients_.push_back(std::move(c));
+  }
+}
+
+bool Server::receive(Client& c, Clock::time_point now) {
+  uint8_t buf[kReadChunk];
+  ssize_t k = recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
+  if (k < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+  if (k == 0) {
+    // The client has said all it will: what it sent is still answered.
+    c.closing = true;
     return true;
   }
-  clients_.push_back(Client{fd, {}});
+  c.in.insert(c.in.end(), buf, buf + k);
+  c.last = now;
   return true;
 }
 
-// Takes what has arrived and answers every whole request in it.
-bool Server::read_client(Client& c) {
-  uint8_t buf[8192];
-  ssize_t k = recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
-  if (k == 0) return false;
-  if (k < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-  c.in.insert(c.in.end(), buf, buf + k);
-  while (c.in.size() >= 4) {
-    const size_t len = wire::frame_length(c.in.data());
+// Every whole request in the input, while the client's unsent answers stay under the limit.
+void Server::answer(Client& c) {
+  size_t used = 0;
+  while (c.in.size() - used >= 4 && c.pending() < kMaxPending) {
+    const size_t len = wire::frame_length(c.in.data() + used);
     if (len > wire::kMaxBody) {
       ++refused_messages_;
-      static const uint8_t kRefusal[] = {wire::kRefused, 't', 'o', 'o', ' ', 'l', 'o', 'n', 'g'};
-      wire::send_frame(c.fd, kRefusal, kSendTimeoutMs);
-      return false;
+      const wire::Bytes r = refusal("too long");
+      c.out.insert(c.out.end(), r.begin(), r.end());
+      c.closing = true;
+      used = c.in.size();
+      break;
     }
-    if (c.in.size() < 4 + len) break;
+    if (c.in.size() - used < 4 + len) break;
     wire::Bytes response;
-    const bool ok = wire::serve(printer_, std::span(c.in).subspan(4, len), &response);
-    c.in.erase(c.in.begin(), c.in.begin() + 4 + static_cast<long>(len));
-    if (!wire::send_frame(c.fd, response, kSendTimeoutMs)) return false;
+    const bool ok = wire::serve(printer_, std::span(c.in).subspan(used + 4, len), &response);
+    used += 4 + len;
+    const wire::Bytes f = wire::frame(response);
+    c.out.insert(c.out.end(), f.begin(), f.end());
     if (!ok) {
       ++refused_messages_;
-      return false;
+      c.closing = true;
+      used = c.in.size();
+      break;
     }
   }
+  c.in.erase(c.in.begin(), c.in.begin() + static_cast<long>(used));
+}
+
+bool Server::flush(Client& c, Clock::time_point now) {
+  while (c.pending() > 0) {
+    ssize_t k = ::send(c.fd, c.out.data() + c.sent, c.pending(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (k > 0) {
+      c.sent += static_cast<size_t>(k);
+      c.last = now;
+    } else if (k < 0 && errno == EINTR) {
+      continue;
+    } else {
+      if (k < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+      break;
+    }
+  }
+  if (c.sent == c.out.size()) {
+    c.out.clear();
+    c.sent = 0;
+  } else if (c.sent > c.out.size() / 2) {
+    c.out.erase(c.out.begin(), c.out.begin() + static_cast<long>(c.sent));
+    c.sent = 0;
+  }
   return true;
+}
+
+// The caller's wait, cut short by the first client whose time-out comes sooner.
+int Server::wait_ms(int timeout_ms, Clock::time_point now) const {
+  int wait = timeout_ms;
+  for (const Client& c : clients_) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(c.last - now).count() + idle_ms_;
+    const int ms = static_cast<int>(std::clamp<long long>(left, 0, idle_ms_)) + 1;
+    if (wait < 0 || ms < wait) wait = ms;
+    if (can_answer(c)) wait = 0;  // left over when its answers reached the limit
+  }
+  return wait;
 }
 
 bool Server::serve(int timeout_ms) {
   if (stopped_) return false;
   std::vector<pollfd> fds;
+  fds.reserve(2 + clients_.size());
   fds.push_back({wake_read_, POLLIN, 0});
   fds.push_back({listen_fd_, POLLIN, 0});
-  for (const Client& c : clients_) fds.push_back({c.fd, POLLIN, 0});
-  int r = poll(fds.data(), fds.size(), timeout_ms);
+  for (const Client& c : clients_) {
+    short events = 0;
+    if (!c.closing && c.pending() < kMaxPending) events |= POLLIN;
+    if (c.pending() > 0) events |= POLLOUT;
+    fds.push_back({c.fd, events, 0});
+  }
+  const int r = poll(fds.data(), fds.size(), wait_ms(timeout_ms, Clock::now()));
   if (r < 0) return errno == EINTR;
   if (fds[0].revents) {
     stopped_ = true;
     return false;
   }
-  // Clients first, in the order polled, then a newcomer.
+  const Clock::time_point now = Clock::now();
   std::vector<Client> kept;
   kept.reserve(clients_.size());
   for (size_t i = 0; i < clients_.size(); ++i) {
     Client& c = clients_[i];
     const short ev = fds[i + 2].revents;
-    bool keep = true;
-    if (ev & POLLIN)
-      keep = read_client(c);
-    else if (ev & (POLLHUP | POLLERR | POLLNVAL))
+    bool keep = !(ev & (POLLERR | POLLNVAL));
+    if (keep && (ev & POLLIN)) keep = receive(c, now);
+    if (keep && can_answer(c)) answer(c);
+    if (keep && c.pending() > 0) keep = flush(c, now);
+    // A hang-up is final once nothing more can be read from the socket.
+    if (keep && (ev & POLLHUP) && !(ev & POLLIN)) keep = false;
+    if (keep && c.closing && c.pending() == 0 && !can_answer(c)) keep = false;
+    if (keep && now - c.last >= std::chrono::milliseconds(idle_ms_)) {
+      ++idle_closed_;
       keep = false;
+    }
     if (keep)
       kept.push_back(std::move(c));
     else
       close(c.fd);
   }
   clients_.swap(kept);
-  if (fds[1].revents & POLLIN)
-    for (int i = 0; i < kMaxClients; ++i)
-      if (!accept_client()) break;
+  if (fds[1].revents & POLLIN) accept_clients();
   return true;
 }
 

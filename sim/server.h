@@ -1,6 +1,10 @@
 #pragma once
-// Serves one printer to the clients of a Unix socket, one request at a time, on the thread that
-// calls serve() or run().
+// Serves one printer to the clients of a Unix socket on the thread that calls serve() or run().
+// One poll loop with an input and an output buffer per client, so that no client waits on
+// another: a client that sends and never reads only fills its own buffer, a silent one is
+// closed after a time-out, and one past the limit is told so in a refusal frame.
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +16,10 @@ namespace sim {
 class Server {
  public:
   static constexpr int kMaxClients = 16;
-  static constexpr int kSendTimeoutMs = 1000;
+  static constexpr int kIdleTimeoutMs = 30000;       // no byte either way for this long: closed
+  static constexpr size_t kMaxPending = 256u << 10;  // answers held for a client that does not read
+  static constexpr size_t kReadChunk = 16u << 10;    // input taken from one client in one round
+  static constexpr int kMaxAcceptsPerRound = 64;
 
   // nullptr and *error when the socket cannot be set up.
   static std::unique_ptr<Server> listen(Printer& printer, const std::string& path,
@@ -21,24 +28,39 @@ class Server {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  // One round: waits up to timeout_ms for something to do and does it. false once stopped.
+  // One round: waits up to timeout_ms (-1: until something happens) and does what is due.
+  // false once stopped.
   bool serve(int timeout_ms);
   void run();   // until stop()
   void stop();  // from any thread or a signal handler
   // Peers must run as this user id (the daemon's own unless set).
   void set_peer_uid(unsigned uid) { peer_uid_ = uid; }
+  void set_idle_timeout_ms(int ms) { idle_ms_ = ms; }
   const std::string& path() const { return path_; }
-  int refused_peers() const { return refused_peers_; }
-  int refused_messages() const { return refused_messages_; }
+  // Counters, to read once the server has stopped.
+  int refused_peers() const { return refused_peers_; }        // another user
+  int refused_full() const { return refused_full_; }          // past kMaxClients
+  int refused_messages() const { return refused_messages_; }  // not this protocol
+  int idle_closed() const { return idle_closed_; }
 
  private:
+  using Clock = std::chrono::steady_clock;
   struct Client {
-    int fd;
+    int fd = -1;
     std::vector<uint8_t> in;
+    std::vector<uint8_t> out;
+    size_t sent = 0;         // bytes of out already sent
+    bool closing = false;    // no more requests: close once out is sent
+    Clock::time_point last;  // the last byte in or out
+    size_t pending() const { return out.size() - sent; }
   };
   Server(Printer& printer, std::string path, int listen_fd, int wake_read, int wake_write);
-  bool accept_client();         // false when none was waiting
-  bool read_client(Client& c);  // false: drop the connection
+  static bool can_answer(const Client& c);
+  void accept_clients();
+  bool receive(Client& c, Clock::time_point now);  // false: drop the connection
+  void answer(Client& c);
+  bool flush(Client& c, Clock::time_point now);  // false: drop the connection
+  int wait_ms(int timeout_ms, Clock::time_point now) const;
 
   Printer& printer_;
   std::string path_;
@@ -46,9 +68,12 @@ class Server {
   int wake_read_, wake_write_;
   std::vector<Client> clients_;
   unsigned peer_uid_;
+  int idle_ms_ = kIdleTimeoutMs;
   bool stopped_ = false;
   int refused_peers_ = 0;
+  int refused_full_ = 0;
   int refused_messages_ = 0;
+  int idle_closed_ = 0;
 };
 
 }  // namespace sim

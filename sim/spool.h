@@ -1,9 +1,11 @@
 #pragma once
 // What the printer prints: one job a text file in the output folder (when one is set), and the
-// most recent jobs in memory for inspection.
+// most recent jobs in memory for inspection. A problem with the folder is told at once, as it
+// happens; the job is still kept in memory.
 #include <cstddef>
+#include <cstdio>
 #include <deque>
-#include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +22,13 @@ class Spool {
  public:
   static constexpr size_t kMaxJobBytes = 4u << 20;  // a runaway job stops growing here
   static constexpr size_t kKeptJobs = 64;
+  static constexpr int kNameTries = 100000;  // job numbers looked at for a free name
 
-  explicit Spool(std::string output_dir);
+  explicit Spool(std::string output_dir, int name_tries = kNameTries);
+  ~Spool();
+  Spool(const Spool&) = delete;
+  Spool& operator=(const Spool&) = delete;
+
   void print(std::string_view kind, std::string_view content);  // a whole job at once
   void append(std::string_view kind, std::string_view text);    // opens a job of that kind
   void end();                                                   // ends the open job, if any
@@ -30,14 +37,19 @@ class Spool {
   const std::deque<Job>& jobs() const { return jobs_; }
   int printed() const { return counter_; }
   const std::string& error() const { return error_; }  // last file error, "" when none
+  // Told each problem with the folder as it happens; unset, it goes to standard error.
+  void set_report(std::function<void(const std::string&)> report) { report_ = std::move(report); }
 
  private:
   void begin(std::string_view kind);
-  std::string next_file(std::string_view kind);
+  std::FILE* create(std::string_view kind, std::string* path);
+  void fail(std::string text);
 
   std::string dir_;
+  std::function<void(const std::string&)> report_;
+  int name_tries_;
   std::deque<Job> jobs_;
-  std::ofstream out_;
+  std::FILE* out_ = nullptr;
   int counter_ = 0;
   std::string error_;
 };

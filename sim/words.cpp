@@ -230,9 +230,9 @@ std::string Engine::status_text() const {
   static const char* const kReply[] = {"normal", "none", "late", "short", "garbled"};
   out += "reply ";
   out += kReply[static_cast<int>(c.reply)];
-  if (c.reply == ReplyMode::late) out += " " + std::to_string(c.late_reads);
-  out += "\nmute " + (c.muted.empty() ? std::string("none") : c.muted);
-  out += "\nid " + (c.custom_id ? c.id_text : std::string("default")) + "\n";
+  if (c.reply == ReplyMode::late) out.append(" ").append(std::to_string(c.late_reads));
+  out.append("\nmute ").append(c.muted.empty() ? "none" : c.muted);
+  out.append("\nid ").append(c.custom_id ? c.id_text : "default").append("\n");
   std::snprintf(buf, sizeof buf,
                 "hex-mode %s\nqueued %zu\njobs %d\n"
                 "settings quality %02X direction %02X paper %02X top-margin %02X transparency "

@@ -1,10 +1,11 @@
-// The 78 commands, the menu tables that pick them, and their road to the printer: one write over
-// the channel, or a byte at a time through the BIOS printer service.
+// The 78 commands and their road to the printer: one write over the channel, or a byte at a time
+// through the BIOS printer service. The menu positions that pick them are the lists' table.
 #include "panel/printer/commands.h"
 
 #include <array>
 #include <cstring>
 
+#include "panel/lists.h"
 #include "panel/printer/bidi.h"
 #include "panel/printer/detect.h"
 #include "panel/printer/state.h"
@@ -132,26 +133,6 @@ Command& entry(int no) {
   return table[no];
 }
 
-// Menu positions to command numbers; 0 beyond an item's last value.
-const int16_t com_no[7][13] = {
-    {0, 1},
-    {2, 3},
-    {4, 5},
-    {6, 7, 8, 9, 10, 11, 71, 72, 73, 74, 75, 76, 77},
-    {12, 13, 14, 15, 16, 17},
-    {18, 19, 20},
-    {21},
-};
-const int16_t pcl_no[7][20] = {
-    {22, 23},
-    {24, 25, 26, 27, 28, 29, 30, 31},
-    {32, 33},
-    {34, 35},
-    {36, 37},
-    {38},
-    {39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58},
-};
-
 constexpr unsigned kCommandPauseMs = 1000;  // the printer takes a second to act on a command
 
 bool empty_entry(int no) {
@@ -183,6 +164,8 @@ void fill_variable_bytes(int no) {
   if (no == 63 || no == 64) c[10] = uint8_t(BIDI_SET + 1);
 }
 
+}  // namespace
+
 void bios_print(const uint8_t* bytes, int n) {
   for (int i = 0; i < n; ++i) {
     pc::Regs r;
@@ -191,8 +174,6 @@ void bios_print(const uint8_t* bytes, int n) {
     pc::int17(r);
   }
 }
-
-}  // namespace
 
 int command_bytes(int no, uint8_t* out) {
   if (no < 0 || no >= kCommandCount || empty_entry(no)) return 0;
@@ -203,12 +184,11 @@ int command_bytes(int no, uint8_t* out) {
 }
 
 int command_number(int menu, int item, int value) {
-  int no = -1;
-  if (menu == 0 && item >= 0 && item < 7 && value >= 0 && value < 13) no = com_no[item][value];
-  if (menu == 1 && item >= 0 && item < 7 && value >= 0 && value < 20) no = pcl_no[item][value];
-  // An empty cell would read as command 0, the factory reset: never send that by mistake.
-  if (no == 0 && !(menu == 0 && item == 0 && value == 0)) no = -1;
-  return no;
+  // printCode speaks for the Printer Settings and Print Setup menus only.
+  if (menu != 0 && menu != 1) return -1;
+  const OptionRow* r = option_row(menu, item);
+  if (!r || value < 0 || value >= r->command_count) return -1;
+  return r->commands[value];
 }
 
 int setting(int no) {

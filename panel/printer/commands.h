@@ -14,6 +14,9 @@ int setting(int no);
 // Setup), with the second command a quality or transparency choice needs; the last result.
 int printCode(int menu, int item, int value);
 
+// Bytes to the port LPT one at a time through the BIOS printer service, as they are.
+void bios_print(const uint8_t* bytes, int n);
+
 // The command number printCode uses for a menu position; -1 when the position has none.
 int command_number(int menu, int item, int value);
 // The bytes command no is sent as, with its variable bytes filled in from the current globals;

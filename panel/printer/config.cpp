@@ -1,6 +1,7 @@
 // inkdesk.cfg: key lines "Key =" padded to 16 columns with the value from column 17, in the
 // sections [PRINTER] and [PORT]. The file is replaced through a complete temporary file and a
-// backup name, so that at every instant one complete file exists that get_config can find.
+// backup name (pc/dos/replace.h), so that at every instant one complete file exists that
+// get_config can find, and a failed write or a full disk keeps the old file whole.
 #include "panel/printer/config.h"
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include "panel/panel.h"
 #include "panel/printer/state.h"
 #include "pc/dos/crt.h"
+#include "pc/dos/replace.h"
+#include "pc/services.h"
 
 namespace panel {
 
@@ -46,8 +49,6 @@ const Key kPrinterKeys[] = {
     {"Character =", "Character =     %d\n", &CHARACTER, 0, 19, false},
 };
 const Key kPortKey = {"LPT =", "LPT =           %d\n", &LPT, 1, 3, false};
-
-int stop_after = 0;
 
 bool make_path(char (&out)[kPath], const char* file) {
   int n = std::snprintf(out, sizeof out, "%s\\%s", src_directory, file);
@@ -109,21 +110,21 @@ void apply(const Key& k, long v) {
   }
 }
 
-bool put_key(File* f, const Key& k) {
-  return pc::crt::fprintf(f, k.format, *k.value) >= 0;
+// A failed write shows in the stream's error, which the replace checks.
+void put_key(File* f, const Key& k) {
+  pc::crt::fprintf(f, k.format, *k.value);
 }
 
-// A fresh file with every key. Written under the temporary name and renamed into place, so that
-// a half-written file never stands under the configuration name.
+// A fresh file with every key, made only where none stands.
 void create_default(const Names& names) {
-  File* f = pc::crt::fopen(names.temp, "w");
+  const pc::crt::Replace r{names.cfg, names.temp, nullptr};
+  File* f = pc::crt::replace_open(r, "w");
   if (!f) return;
-  bool ok = pc::crt::fputs("\n[PRINTER]\n", f) >= 0;
-  for (const Key& k : kPrinterKeys) ok = put_key(f, k) && ok;
-  ok = pc::crt::fputs("\n[PORT]\n", f) >= 0 && ok;
-  ok = put_key(f, kPortKey) && ok;
-  ok = pc::crt::fclose(f) == 0 && ok;
-  if (!ok || pc::crt::rename(names.temp, names.cfg) != 0) pc::crt::remove(names.temp);
+  pc::crt::fputs("\n[PRINTER]\n", f);
+  for (const Key& k : kPrinterKeys) put_key(f, k);
+  pc::crt::fputs("\n[PORT]\n", f);
+  put_key(f, kPortKey);
+  pc::crt::replace_close(r, f);
 }
 
 // A rewrite that stopped between moving the old file away and putting the new one in place
@@ -136,29 +137,44 @@ File* open_or_recover(const Names& names) {
   return pc::crt::fopen(names.cfg, "r");
 }
 
+// The key a line of the file stands for in the rewrite: the reader takes a [PRINTER] key and
+// then "LPT =" from the same line, so a section line naming both sections gives both; a line
+// holding a [PRINTER] key as well can keep only that one.
+const Key* rewritten_key(const char* section, const char* line) {
+  const Key* k = std::strstr(section, "[PRINTER]") ? printer_key(line) : nullptr;
+  if (!k && std::strstr(section, "[PORT]") && std::strstr(line, kPortKey.key)) k = &kPortKey;
+  return k;
+}
+
 // Copies `in` to `out`, replacing the key lines of the two sections with the current values.
+// Reading as text ends at a Ctrl-Z; the bytes from there on are copied as they stand. False when
+// `in` could not be read to its end.
 bool copy_with_values(File* in, File* out) {
   char line[kLine];
   char section[kLine] = "";
-  bool ok = true;
   for (int n; (n = read_piece(in, line)) > 0;) {
     track_section(line, n, section);
-    const Key* k = nullptr;
-    if (std::strstr(section, "[PRINTER]"))
-      k = printer_key(line);
-    else if (std::strstr(section, "[PORT]") && std::strstr(line, kPortKey.key))
-      k = &kPortKey;
-    if (k)
-      ok = put_key(out, *k) && ok;
+    if (const Key* k = rewritten_key(section, line))
+      put_key(out, *k);
     else
-      ok = pc::crt::fwrite(line, 1, size_t(n), out) == size_t(n) && ok;
+      pc::crt::fwrite(line, 1, size_t(n), out);
   }
-  return ok;
+  pc::crt::setmode(in, pc::crt::kOBinary);
+  pc::crt::setmode(out, pc::crt::kOBinary);
+  char tail[512];
+  for (size_t n; (n = pc::crt::fread(tail, 1, sizeof tail, in)) > 0;)
+    pc::crt::fwrite(tail, 1, n, out);
+  return pc::crt::ferror(in) == 0;
 }
 
-void failed(const Names& names) {
-  pc::crt::remove(names.temp);
+// The result line cannot be seen for long at exit; the standard error handle keeps the news.
+void not_saved(const Names& names) {
   result_msg(MSG_Result_Filenot, 4);
+  char text[kPath + 80];
+  int n = std::snprintf(text, sizeof text,
+                        "inkdesk: the settings could not be saved; %s keeps its old contents\n",
+                        names.cfg);
+  if (n > 0) pc::write_stderr(text, size_t(n) < sizeof text ? size_t(n) : sizeof text - 1);
 }
 
 }  // namespace
@@ -186,45 +202,30 @@ void get_config() {
 
 void put_config() {
   Names names;
-  if (!names.ok) {
-    result_msg(MSG_Result_Filenot, 4);
-    return;
-  }
-  File* in = pc::crt::fopen(names.cfg, "r");
-  if (!in) {
-    result_msg(MSG_Result_Filenot, 4);
-    return;
-  }
-  File* out = pc::crt::fopen(names.temp, "w");
+  File* in = names.ok ? pc::crt::fopen(names.cfg, "r") : nullptr;
+  const pc::crt::Replace r{names.cfg, names.temp, names.backup};
+  File* out = in ? pc::crt::replace_open(r, "w") : nullptr;
   if (!out) {
-    pc::crt::fclose(in);
+    if (in) pc::crt::fclose(in);
     result_msg(MSG_Result_Filenot, 4);
     return;
   }
-  bool ok = copy_with_values(in, out);
-  pc::crt::fclose(in);
-  ok = pc::crt::fclose(out) == 0 && ok;
-  if (!ok) return failed(names);
-  if (stop_after == 1) return;
-
-  pc::crt::remove(names.backup);  // left by an earlier rewrite that could not clean up
-  if (pc::crt::rename(names.cfg, names.backup) != 0) return failed(names);
-  if (stop_after == 2) return;
-  if (pc::crt::rename(names.temp, names.cfg) != 0) {
-    pc::crt::rename(names.backup, names.cfg);
-    return failed(names);
+  bool read_whole = copy_with_values(in, out);
+  read_whole = pc::crt::fclose(in) == 0 && read_whole;
+  if (!read_whole) {
+    pc::crt::replace_abandon(r, out);
+    return not_saved(names);
   }
-  if (stop_after == 3) return;
-  pc::crt::remove(names.backup);
+  if (pc::crt::replace_close(r, out) != pc::crt::kReplaced) not_saved(names);
 }
 
 void put_config_stop_after_for_tests(int step) {
-  stop_after = step;
+  pc::crt::replace_stop_after_for_tests(step);
 }
 
 void reset_config() {
   std::strcpy(cfg_file, "inkdesk.cfg");
-  stop_after = 0;
+  pc::crt::replace_stop_after_for_tests(0);
 }
 
 }  // namespace panel

@@ -11,8 +11,10 @@ extern char cfg_file[12];  // "inkdesk.cfg"
 // there is none. A value outside its setting's list is ignored (the global keeps its value);
 // "Lines =" is clamped to 1-999.
 void get_config();
-// Rewrites the known key lines of the file with the current values; other lines are copied. The
-// file is replaced only once the new one is complete, so a failure keeps the old one.
+// Rewrites the known key lines of the file with the current values; other lines are copied, and
+// so is everything from a Ctrl-Z on (where reading stops). The file is replaced only once the new
+// one is complete and on the disk, so a failure (a full disk among them) keeps the old one; it is
+// reported on the result line and on the standard error handle.
 void put_config();
 
 // put_config stops (as if the machine went down) right after the numbered step: 1 new file

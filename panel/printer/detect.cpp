@@ -1,15 +1,16 @@
-// Start-up detection: the loading screen, the seven steps with their tries and pauses, and the
-// Retry / Ignore / Cancel dialog; plus the steps the poll and the port dialog reuse.
+// Printer detection: the steps the start-up, the poll and the port dialog share, the loading
+// screen and the Retry / Ignore / Cancel dialog. The sequences that run the steps are in
+// detect_sequence.cpp.
 #include "panel/printer/detect.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "hbox/hbox.h"
+#include "panel/keys.h"
+#include "panel/mouse_main.h"
 #include "panel/panel.h"
 #include "panel/printer/bidi.h"
-#include "panel/printer/ink.h"
-#include "panel/printer/options.h"
 #include "panel/printer/state.h"
 #include "pc/services.h"
 #include "toolkit/display/surface.h"
@@ -46,63 +47,8 @@ const char* const MSG_Init_Offline_Err[2] = {"Printer is Offline...", "Check pri
 namespace {
 
 constexpr unsigned kExchangePauseMs = 15;
-constexpr unsigned kStepPauseMs = 200;
-constexpr unsigned kHeadsPauseMs = 1000;
 constexpr int kDeviceIdReads = 3;
 constexpr int kMaxIdText = 200;
-
-constexpr int kEnter = 13, kEsc = 27, kTab = 9, kShiftTab = 0x0F00, kLeft = 0x4B00, kRight = 0x4D00;
-
-// Result of a query step: 1 passed, 99 busy, 0 no valid reply.
-int query_error(int result) {
-  if (result == 1) return 0;
-  if (result == kExchangeBusy) return kInitPrinterErr;
-  return kInitCommErr;
-}
-
-// Up to three tries of a query, 200 ms after each that failed.
-int query_step(int (*query)()) {
-  int r = 0;
-  for (int i = 0; i < 3; ++i) {
-    r = query();
-    if (r == 1) break;
-    pc::delay(kStepPauseMs);
-  }
-  return query_error(r);
-}
-
-int connect_step() {
-  int r = 0;
-  for (int i = 0; i < 3; ++i) {
-    r = check_connect();
-    pc::delay(kStepPauseMs);
-    if (r == 0) break;
-  }
-  return r;
-}
-
-int port_step() {
-  int r = check_port();
-  return r == 2 ? 0 : r;  // paper out does not stop the start; the poll will show it
-}
-
-int device_id_step() {
-  int r = check_deviceID();
-  pc::delay(kStepPauseMs);
-  if (r == 1) return 0;
-  return r == kExchangeBusy ? kInitPrinterErr : kInitDeviceIdErr;
-}
-
-int heads_step() {
-  int r = kHeadsNoReply;
-  for (int i = 0; i < 10; ++i) {
-    r = check_heads();
-    if (r != kHeadsNoReply && r != kExchangeBusy) break;
-    pc::delay(kHeadsPauseMs);
-  }
-  if (r == kHeadsNoReply) return kInitCommErr;
-  return r == kExchangeBusy ? kInitPrinterErr : 0;
-}
 
 void loading_screen() {
   hbox3b(135, 150, 505, 350, 7);
@@ -144,11 +90,8 @@ void draw_focus(int i) {
 
 // The key a left press stands for: strictly inside one of the three buttons.
 int click_key() {
-  tk::mouevnque_t* e = tk::meq_getevn();
-  if (!e || !(e->evn & tk::MEV_LDOWN)) return 0;
-  const int x = tk::_moucurapx - tk::_CW->left;
-  const int y = tk::_moucurapy - tk::_CW->top;
-  if (y <= 300 || y >= 325) return 0;
+  int x = 0, y = 0;
+  if (take_press(&x, &y) != kLeftPress || y <= 300 || y >= 325) return 0;
   static const char kKeys[3] = {'R', 'I', 'C'};
   for (int i = 0; i < 3; ++i)
     if (x > 180 + 100 * i && x < 250 + 100 * i) return kKeys[i];
@@ -171,12 +114,16 @@ int check_port_byte(uint8_t status) {
   }
 }
 
-int check_port() {
+uint8_t bios_port_status() {
   pc::Regs r;
   r.ax = 0x0200;
   r.dx = uint16_t(LPT - 1);
   pc::int17(r);
-  return check_port_byte(r.ah());
+  return r.ah();
+}
+
+int check_port() {
+  return check_port_byte(bios_port_status());
 }
 
 int port_installed(const uint16_t* word) {
@@ -224,17 +171,6 @@ int check_deviceID() {
   pc::delay(kExchangePauseMs);
   ID_KNOWN = device_id_matches(buffer, nBytes) ? 1 : 0;
   return ID_KNOWN;
-}
-
-int detect_printer() {
-  int code = connect_step();
-  if (code == 0) code = port_step();
-  if (code == 0) code = device_id_step();
-  if (code == 0) code = heads_step();
-  if (code == 0) code = query_step(check_inklevel);
-  if (code == 0) code = query_step(check_options);
-  if (code == 0) code = query_step(select_dsa);
-  return code;
 }
 
 void set_port_name() {

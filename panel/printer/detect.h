@@ -28,8 +28,12 @@ void set_port_name();
 // Loading screen, the seven detection steps, the error dialog; sets port, STATUS and, after an
 // ignored driver error, BIDI_DRV 0. Cancel in the dialog ends the program.
 void initialize();
-// The detection steps in order; the error code of the first that failed, 0 when all passed.
+// The start-up's seven steps in order; the error code of the first that failed, 0 when all
+// passed.
 int detect_printer();
+// The steps again after a port change, on the channel: a status code (0 ready, 1 no connection,
+// 14 a query without a usable reply, 15 an unknown device ID), the last failure winning.
+int detect_new_port();
 
 // 0 connected and ready, 1 not ready, 2 port error, 3 channel or driver error.
 int check_connect();
@@ -38,6 +42,7 @@ int check_deviceID();
 // BIOS status of port LPT: 0 ready, 1 not ready, 2 out of paper, 6 offline.
 int check_port();
 int check_port_byte(uint8_t status);  // the mapping alone
+uint8_t bios_port_status();           // the BIOS printer status byte of LPT (0x90 ready)
 int port_installed(const uint16_t* word);
 
 // Whether a device ID of n bytes holds the model string once non-printable bytes are dropped.

@@ -146,8 +146,11 @@ int check_status() {
   nBytes = 0;
   for (int i = 0; i < kMaxDrainReads && (nError == kBidiData4 || nError == kBidiData2); ++i)
     nBytes = _BiDiRead(nHandle, buffer, kDrainChunk, &nError);
+  // A channel that is neither idle nor offering data is not ready, whether or not anything
+  // came: an offline printer or a failed port sends nothing, and must not pass for ready.
+  const bool waiting = nError == kBidiData4 || nError == kBidiData2;
   int result = kStatusNothing;
-  if (nError == kBidiBusy || (nBytes > 0 && nError != kBidiReady)) {
+  if (nError != kBidiReady && (nBytes > 0 || !waiting)) {
     channel_not_ready = true;
     result = kStatusNotReady;
   } else if (nBytes > 0) {

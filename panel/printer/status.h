@@ -16,8 +16,8 @@ constexpr int kStatusNothing = 99;  // check_status: nothing received, or no val
 // One poll when Delay_time has passed since the last: port, status packets, the detection steps
 // still missing, and the display when something changed.
 void check_printer();
-// Reads what the printer sent on its own: a status code 0-13, 1 when the channel is not ready or
-// busy, 99 when nothing valid came.
+// Reads what the printer sent on its own: a status code 0-13, 1 when the channel is busy, not
+// ready or failed (any status but idle or data waiting), 99 when nothing valid came.
 int check_status();
 // The status text and the ink gauge for the current globals, then the confirmation tone.
 void display_status();

@@ -40,17 +40,20 @@ bool seek(File* f, long off, uint8_t how, long* pos = nullptr) {
   return true;
 }
 
-// Writes what waits in the write buffer; appending streams write at the end every time.
+// Writes what waits in the write buffer; appending streams write at the end every time. A short
+// count is a full disk: the stream is in error and what did not fit is lost.
 bool flush_writes(File* f) {
   if (f->wlen == 0) return true;
   size_t n = f->wlen;
   f->wlen = 0;
-  if (f->append && !seek(f, 0, 2)) return (f->error = true);
   Regs r;
   r.ax = 0x4000;
   r.bx = uint16_t(f->handle);
   r.cx = uint16_t(n);
-  if (!call(r, f->wbuf) || r.ax != n) return (f->error = true);
+  if ((f->append && !seek(f, 0, 2)) || !call(r, f->wbuf) || r.ax != n) {
+    f->error = true;
+    return false;
+  }
   return true;
 }
 
@@ -100,7 +103,10 @@ bool put_raw(File* f, uint8_t b) {
 }
 
 int put(File* f, int c) {
-  if (f->rlen && !drop_read_ahead(f)) return (f->error = true, kEOF);
+  if (f->rlen && !drop_read_ahead(f)) {
+    f->error = true;
+    return kEOF;
+  }
   if (f->text && c == '\n' && !put_raw(f, '\r')) return kEOF;
   if (!put_raw(f, uint8_t(c))) return kEOF;
   return c & 0xFF;
@@ -171,9 +177,11 @@ File* fopen(const char* dospath, const char* mode) {
   return f;
 }
 
+// A stream that lost written bytes on the way fails its close too, so that one check at the end
+// catches every failed write.
 int fclose(File* f) {
   if (!valid(f)) return kEOF;
-  bool ok = flush_writes(f);
+  bool ok = flush_writes(f) && !(f->writable && f->error);
   Regs r;
   r.ax = 0x3E00;
   r.bx = uint16_t(f->handle);
@@ -271,6 +279,34 @@ int fflush(File* f) {
   }
   if (!valid(f)) return kEOF;
   return flush_writes(f) ? 0 : kEOF;
+}
+
+int ferror(File* f) {
+  return valid(f) && f->error ? 1 : 0;
+}
+
+void clearerr(File* f) {
+  if (valid(f)) f->eof = f->error = false;
+}
+
+int fcommit(File* f) {
+  if (!valid(f) || !flush_writes(f)) return kEOF;
+  Regs r;
+  r.ax = 0x6800;
+  r.bx = uint16_t(f->handle);
+  if (!call(r)) {
+    f->error = true;
+    return kEOF;
+  }
+  return 0;
+}
+
+int setmode(File* f, int mode) {
+  if (!valid(f) || (mode != kOText && mode != kOBinary)) return -1;
+  int was = f->text ? kOText : kOBinary;
+  f->text = mode == kOText;
+  f->eof = false;  // a Ctrl-Z that ended the text is a byte like any other now
+  return was;
 }
 
 int fseek(File* f, long offset, int whence) {

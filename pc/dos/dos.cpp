@@ -68,6 +68,7 @@ Dos::Dos(Machine& m, const Settings& s) : impl_(std::make_unique<Impl>(m)) {
     }
     add_drive(c, folder, s.get_bool(sec, "removable", false));
     impl_->drives[size_t(c - 'A')].free_override = s.get_int(sec, "free", -1);
+    impl_->drives[size_t(c - 'A')].quota = s.get_int(sec, "quota", -1);
   }
   impl_->cur = 'C';
   if (!has_drive('C'))
@@ -148,6 +149,7 @@ bool Dos::disk_free(char letter, DiskFree* out) const {
     free_b = (unsigned long long)d->free_override;
     if (total_b < free_b) total_b = free_b;
   }
+  if (d->quota >= 0) free_b = std::min(free_b, (unsigned long long)d->quota);
   // The smallest cluster that keeps the disk within 65535 clusters, as FAT16 had it; beyond 2 GB
   // the totals stop there as DOS reported them.
   constexpr unsigned long long kBps = 512, kMaxClusters = 65535;
@@ -163,6 +165,15 @@ bool Dos::disk_free(char letter, DiskFree* out) const {
   out->free_bytes = uint32_t(free_c * cluster);
   out->total_bytes = uint32_t(total_c * cluster);
   return true;
+}
+
+void Dos::set_quota(char letter, long long bytes) {
+  if (DosDrive* d = impl_->drive(letter)) d->quota = bytes < 0 ? -1 : bytes;
+}
+
+void Dos::fail_call_for_tests(uint8_t ah, int skip) {
+  impl_->fail_ah = skip < 0 ? -1 : ah;
+  impl_->fail_skip = skip;
 }
 
 void Dos::add_device(const std::string& name, DeviceFactory factory) {
@@ -206,6 +217,11 @@ void Dos::int21(Regs& r, void* dsdx, const void* esdi) {
     r.cf = true;
     r.ax = code;
   };
+  if (r.ah() == d.fail_ah && d.fail_skip-- == 0) {
+    d.fail_ah = -1;
+    return fail(kErrAccessDenied);
+  }
+  if (!dos_drive_ready(d, r, dsdx)) return;
   switch (r.ah()) {
     case 0x0E: {  // select disk; AL = number of drive letters
       int i = r.dl();
@@ -257,6 +273,9 @@ void Dos::int21(Regs& r, void* dsdx, const void* esdi) {
     case 0x4E:
     case 0x4F:
       return dos_find_service(d, r, dsdx);
+    case 0x4B:
+    case 0x4D:
+      return dos_exec_service(d, r, dsdx, esdi);
     default:
       break;
   }

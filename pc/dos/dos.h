@@ -43,6 +43,14 @@ class Dos {
   };
   bool disk_free(char letter, DiskFree* out) const;  // false for a missing drive
 
+  // A drive that takes only `bytes` more bytes of file writes; after them its writes come back
+  // short, as a full disk's do, and its free space shows what is left. -1 lifts the limit. Also
+  // the [drive.X] quota setting.
+  void set_quota(char letter, long long bytes);
+  // Tests: the call of interrupt 21h function `ah` that comes after `skip` more calls of it
+  // fails with access denied and does nothing (once). A negative skip disarms it.
+  void fail_call_for_tests(uint8_t ah, int skip);
+
   // Resolves a DOS path to a host path inside its drive's folder. Existing components are matched
   // case-insensitively; missing ones keep the case given (upper-cased, as DOS would). Returns
   // false for a bad path: unknown drive, "..", or anything that would leave the drive's folder.
@@ -52,6 +60,15 @@ class Dos {
   bool resolve(const std::string& dospath, std::string* host, uint16_t* error) const;
   // The DOS path of a host file, from the first drive whose folder holds it ("" when none does).
   std::string dos_path_of(const std::string& host_path) const;
+  // For host tools that place outside data on a drive (the unpacker): resolves like resolve(),
+  // but refuses a device and any existing component that is a symbolic link, wherever it leads
+  // (error 5), so that nothing written there can land anywhere else.
+  struct Placement {
+    std::string host;  // the entry itself; the new name (upper case) when it is missing
+    bool exists = false;
+    bool is_dir = false;
+  };
+  bool resolve_for_writing(const std::string& dospath, Placement* out, uint16_t* error) const;
 
   // Character devices: a name ("BIDI1") that open finds whatever the directory part.
   void add_device(const std::string& name, DeviceFactory factory);

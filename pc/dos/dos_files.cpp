@@ -130,13 +130,17 @@ void write_handle(Dos::Impl& d, Call c, OpenFile& f, const void* buf) {
         c.r.ax = 0;
         return;
       }
+      DosDrive* drive = d.drive(f.drive);
+      size_t room = n;
+      if (drive && drive->quota >= 0 && (long long)room > drive->quota) room = size_t(drive->quota);
       size_t done = 0;
-      while (done < n) {
-        ssize_t k = ::write(fd, p + done, n - done);
+      while (done < room) {
+        ssize_t k = ::write(fd, p + done, room - done);
         if (k < 0 && errno == EINTR) continue;
         if (k <= 0) break;  // a full disk shows as a short count, as on DOS
         done += size_t(k);
       }
+      if (drive && drive->quota >= 0) drive->quota -= (long long)done;
       c.r.ax = uint16_t(done);
       return;
     }
@@ -159,6 +163,14 @@ void write_handle(Dos::Impl& d, Call c, OpenFile& f, const void* buf) {
       c.r.ax = n;
       return;
   }
+}
+
+// 68h: what was written reaches the disk before the call returns.
+void commit_handle(Call c, OpenFile& f) {
+  if (f.kind != OpenKind::file) return;
+  int fd = f.fd->get();
+  while (::fsync(fd) != 0)
+    if (errno != EINTR) return c.fail(kErrGeneral);
 }
 
 void seek_handle(Call c, OpenFile& f) {
@@ -313,6 +325,7 @@ void dos_file_service(Dos::Impl& d, Regs& r, void* dsdx, const void* esdi) {
     case 0x44:
     case 0x45:
     case 0x46:
+    case 0x68:
       if (!f) return c.fail(kErrBadHandle);
       break;
     default:
@@ -330,6 +343,8 @@ void dos_file_service(Dos::Impl& d, Regs& r, void* dsdx, const void* esdi) {
       return seek_handle(c, *f);
     case 0x44:
       return ioctl_handle(c, *f, dsdx);
+    case 0x68:
+      return commit_handle(c, *f);
     case 0x45: {
       int slot = free_slot(d);
       if (slot < 0) return c.fail(kErrTooManyOpen);

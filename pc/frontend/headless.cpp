@@ -3,7 +3,6 @@
 #include "pc/frontend/headless.h"
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -48,11 +47,11 @@ class Headless final : public Frontend {
       const ScriptCommand& c = commands_[next_];
       switch (c.kind) {
         case ScriptCommand::key:
-          if (!push(m, c.word)) return false;
+          if (!push(m, KeyPress{c.word, key_by_name(c.text).held})) return false;
           ++next_;
           return true;
         case ScriptCommand::type:
-          if (!push(m, key_word_for_char(c.text[typed_]))) return false;
+          if (!push(m, key_for_char(c.text[typed_]))) return false;
           if (++typed_ >= c.text.size()) typed_ = 0, ++next_;
           return true;
         case ScriptCommand::mouse:
@@ -91,10 +90,13 @@ class Headless final : public Frontend {
     return false;
   }
 
-  // A full type-ahead buffer keeps the key for the next idle instead of dropping it.
-  static bool push(Machine& m, uint16_t word) {
+  // A full type-ahead buffer keeps the key for the next idle instead of dropping it. The shift
+  // flags show the key's modifiers from its press until the next key.
+  static bool push(Machine& m, KeyPress k) {
     if (m.keyboard().pending() >= Keyboard::kCapacity) return false;
-    return m.keyboard().push(word);
+    Keyboard& kb = m.keyboard();
+    kb.set_shift_flags(uint8_t((kb.shift_flags() & 0xF0) | k.held));
+    return kb.push(k.word, k.held);
   }
 
   void snap(Machine& m, const ScriptCommand& c) {
@@ -141,21 +143,6 @@ class Headless final : public Frontend {
   Frame frame_;
 };
 
-bool read_text(const std::string& path, std::string* text, std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    *error = "cannot read the script " + path;
-    return false;
-  }
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok) *error = "cannot read the script " + path;
-  return ok;
-}
-
 }  // namespace
 
 std::unique_ptr<Frontend> make_headless_frontend(Machine&, const Settings& s, std::string* error) {
@@ -165,8 +152,12 @@ std::unique_ptr<Frontend> make_headless_frontend(Machine&, const Settings& s, st
   std::string folder = ".";
   if (!path.empty()) {
     std::string text;
-    if (!read_text(path, &text, &err) || !parse_script(text, &commands, &err)) {
-      if (error) *error = err.rfind("line ", 0) == 0 ? path + ": " + err : err;
+    if (!read_host_text(path, kScriptMaxBytes, &text, &err)) {
+      if (error) *error = "cannot read the script " + path + ": " + err;
+      return nullptr;
+    }
+    if (!parse_script(text, &commands, &err)) {
+      if (error) *error = path + ": " + err;
       return nullptr;
     }
     size_t slash = path.rfind('/');

@@ -9,25 +9,44 @@ namespace pc {
 
 namespace {
 
-// The simulated printer, in this process or in a tessasim daemon.
+// The simulated printer, in this process or in a tessasim daemon. A daemon that cannot be
+// reached (gone, or refusing this client) is said once on standard error when it starts to fail,
+// not at every call of the polling panel; the port meanwhile reads as failed.
 class SimEndpoint final : public Endpoint {
  public:
   explicit SimEndpoint(std::unique_ptr<sim::Printer> p) : p_(std::move(p)) {}
-  uint8_t status_register() override { return p_->status_register(); }
-  void put_byte(uint8_t b) override { p_->forward(&b, 1); }
-  bool channel_open() override { return p_->channel_open(); }
-  void channel_close() override { p_->channel_close(); }
-  uint16_t channel_status() override { return p_->channel_status(); }
-  int channel_write(const uint8_t* data, size_t n) override { return p_->channel_write(data, n); }
-  int channel_read(uint8_t* buf, size_t max) override { return p_->channel_read(buf, max); }
-  int device_id(uint8_t* buf, size_t max) override { return p_->device_id(buf, max); }
+  uint8_t status_register() override { return told(p_->status_register()); }
+  void put_byte(uint8_t b) override {
+    p_->forward(&b, 1);
+    told(0);
+  }
+  bool channel_open() override { return told(p_->channel_open()); }
+  void channel_close() override {
+    p_->channel_close();
+    told(0);
+  }
+  uint16_t channel_status() override { return told(p_->channel_status()); }
+  int channel_write(const uint8_t* data, size_t n) override {
+    return told(p_->channel_write(data, n));
+  }
+  int channel_read(uint8_t* buf, size_t max) override { return told(p_->channel_read(buf, max)); }
+  int device_id(uint8_t* buf, size_t max) override { return told(p_->device_id(buf, max)); }
   bool control(std::string_view words, std::string* reply) override {
-    return p_->control(words, reply);
+    return told(p_->control(words, reply));
   }
   bool is_simulator() const override { return true; }
 
  private:
   std::unique_ptr<sim::Printer> p_;
+  bool failing_ = false;
+
+  template <class T>
+  T told(T result) {
+    const std::string why = p_->link_problem();
+    if (!why.empty() && !failing_) std::fprintf(stderr, "inkpc: %s\n", why.c_str());
+    failing_ = !why.empty();
+    return result;
+  }
 };
 
 // Forward data captured to a host file. There is no reverse channel: the channel opens and

@@ -10,6 +10,7 @@
 #include "sim/engine.h"
 #include "sim/server.h"
 #include "sim/unix_socket.h"
+#include "tools/version.h"
 
 namespace {
 
@@ -19,12 +20,43 @@ void on_signal(int) {
   if (g_server) g_server->stop();
 }
 
-int usage() {
-  std::fputs(
-      "usage: tessasim [--socket PATH] [--output DIR] [--state \"<words>\"]...\n"
-      "       tessasim ctl [--socket PATH] <words>\n",
-      stderr);
+const char kUsage[] =
+    "usage: tessasim [--socket PATH] [--output DIR] [--state \"<words>\"]...\n"
+    "       tessasim ctl [--socket PATH] <words>\n"
+    "       tessasim --help | --version\n"
+    "\n"
+    "Runs the simulated Color Tessavolen 2740 on a Unix socket (default %s)\n"
+    "for panels whose port endpoint is sim:PATH; ctl sends state and fault words to it.\n"
+    "  --socket PATH   the socket; its folder must belong to this user alone\n"
+    "  --output DIR    where printed jobs go, one text file a job\n"
+    "  --state WORDS   words applied at start (one a line), e.g. \"cartridge black\"\n"
+    "Words: paper in|out, jam on|off, offline on|off, busy on|off, not-ready on|off,\n"
+    "  port-error on|off, error <hex byte>|clear, cartridge none|black|colour,\n"
+    "  ink <black> [<cyan> <magenta> <yellow>], reply normal|none|late <n>|short|garbled,\n"
+    "  mute status-reports|cartridge|ink|options|none, id default|<text>, power-cycle,\n"
+    "  reset, seed <n>, status, jobs.\n";
+
+int usage(std::FILE* to, int status) {
+  std::fprintf(to, kUsage, sim::default_socket_path().c_str());
+  return status;
+}
+
+int misused(const char* what, const char* arg) {
+  std::fprintf(stderr, "tessasim: %s: %.80s (tessasim --help lists the options)\n", what, arg);
   return 2;
+}
+
+// --help and --version anywhere on the line are answered before anything else is done.
+int asked_for(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+      return usage(stdout, 0);
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("tessasim %s\n", INK_VERSION);
+      return 0;
+    }
+  }
+  return -1;
 }
 
 int run_ctl(int argc, char** argv) {
@@ -38,7 +70,7 @@ int run_ctl(int argc, char** argv) {
       words += argv[i];
     }
   }
-  if (words.empty()) return usage();
+  if (words.empty()) return misused("ctl needs words", "none given");
   std::string error;
   auto printer = sim::connect_remote(path, &error);
   if (!printer) {
@@ -64,9 +96,16 @@ int run_daemon(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--state") == 0 && has_value)
       states.push_back(argv[++i]);
     else
-      return usage();
+      return misused(std::strcmp(argv[i], "--socket") == 0 ||
+                             std::strcmp(argv[i], "--output") == 0 ||
+                             std::strcmp(argv[i], "--state") == 0
+                         ? "option without its value"
+                         : "unknown option",
+                     argv[i]);
   }
   sim::Engine engine(options);
+  engine.set_report(
+      [](const std::string& problem) { std::fprintf(stderr, "tessasim: %s\n", problem.c_str()); });
   for (const std::string& s : states) {
     std::string reply;
     if (!engine.control(s, &reply)) {
@@ -95,10 +134,10 @@ int run_daemon(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "ctl") == 0) return run_ctl(argc, argv);
-  if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    usage();
-    return 0;
-  }
+  const bool ctl = argc >= 2 && std::strcmp(argv[1], "ctl") == 0;
+  // After ctl everything is words for the printer; only a lone --help or --version is a question.
+  if (!ctl || argc == 3)
+    if (int status = asked_for(argc, argv); status >= 0) return status;
+  if (ctl) return run_ctl(argc, argv);
   return run_daemon(argc, argv);
 }

@@ -1,5 +1,6 @@
 // inkdesk.cfg across a whole run of the real panel: read at start-up, rewritten at exit with the
-// values the printer reported (with the channel) or the ones remembered (without it).
+// values the printer reported (with the channel) or the ones remembered (without it), and kept
+// whole when the disk is full at exit.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,6 +47,23 @@ TEST(PanelConfig, WithoutTheChannelTheRememberedValuesStay) {
   ASSERT_EQ(r.status, 0) << r.stderr_text;
   EXPECT_EQ(e2e::read_file(disk.panel_dir() / "INKDESK.CFG"), cfg(66, 2));
   EXPECT_EQ(r.trace.find("bidi"), std::string::npos);
+}
+
+TEST(PanelConfig, AFullDiskAtExitKeepsTheWholeFileAndSaysSo) {
+  e2e::Disk disk;
+  std::string comments;
+  while (comments.size() < 600 * 1024) comments += "; a comment line the user keeps\r\n";
+  const std::string old = comments + cfg(66, 2);
+  e2e::write_file(disk.panel_dir() / "INKDESK.CFG", old);
+  std::filesystem::remove(disk.c() / "CONFIG.SYS");
+  e2e::Run r = disk.run_panel("wait 3000\nkey i\nwait 3000\nkey Alt-X\n",
+                              "[lpt2]\nendpoint = sim\n[drive.C]\nquota = 300000\n");
+  EXPECT_EQ(r.status, 0) << r.stderr_text;
+  EXPECT_EQ(e2e::read_file(disk.panel_dir() / "INKDESK.CFG"), old);
+  EXPECT_NE(r.stderr_text.find("the settings could not be saved"), std::string::npos)
+      << r.stderr_text;
+  for (const auto& e : std::filesystem::directory_iterator(disk.panel_dir()))
+    EXPECT_NE(e.path().filename().string().rfind("CFG.", 0), 0u) << e.path();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The panel against a tessasim daemon in another process behaves exactly as against the
 // simulator in its own process.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,6 +9,9 @@
 
 #include <filesystem>
 
+#include "sim/printer.h"
+#include "sim/unix_socket.h"
+#include "sim/wire.h"
 #include "tests/e2e/e2e_support.h"
 
 extern char** environ;
@@ -20,10 +24,12 @@ namespace fs = std::filesystem;
 // standard error is read until then, so the test never guesses how long start-up takes.
 class Daemon {
  public:
-  Daemon(const fs::path& socket, const std::string& state) {
+  Daemon(const fs::path& socket, const std::string& state,
+         const std::vector<std::string>& more = {}) {
     std::string exe = std::string(INK_BINARY_DIR) + "/sim/tessasim";
     std::string sock = socket.string();
     std::vector<std::string> args = {exe, "--socket", sock, "--state", state};
+    args.insert(args.end(), more.begin(), more.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -36,14 +42,8 @@ class Daemon {
     if (posix_spawn(&pid_, exe.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&fa);
     close(fds[1]);
-    std::string said;
-    char buf[256];
-    ssize_t n;
-    while (pid_ > 0 && said.find("listening") == std::string::npos &&
-           (n = read(fds[0], buf, sizeof buf)) > 0)
-      said.append(buf, size_t(n));
     err_ = fds[0];  // kept open: a later message must not kill the daemon with SIGPIPE
-    ready_ = said.find("listening") != std::string::npos;
+    ready_ = pid_ > 0 && says("listening", 30000);
   }
   ~Daemon() {
     if (pid_ > 0) {
@@ -54,10 +54,25 @@ class Daemon {
   }
   bool ready() const { return ready_; }
 
+  // Reads its standard error until the words come, at most ms without a new byte.
+  bool says(const std::string& words, int ms) {
+    char buf[256];
+    while (said_.find(words) == std::string::npos) {
+      pollfd p{err_, POLLIN, 0};
+      if (poll(&p, 1, ms) <= 0) return false;
+      const ssize_t n = read(err_, buf, sizeof buf);
+      if (n <= 0) return false;
+      said_.append(buf, size_t(n));
+    }
+    return true;
+  }
+  const std::string& said() const { return said_; }
+
  private:
   pid_t pid_ = -1;
   bool ready_ = false;
   int err_ = -1;
+  std::string said_;
 };
 
 const char kScript[] =
@@ -65,6 +80,18 @@ const char kScript[] =
     "sim paper out\nwait 3000\nsnap paper.png\n"
     "sim paper in\nwait 3000\nsnap back.png\n"
     "key Alt-X\n";
+
+// Two runs left the same trace and the same snaps.
+void expect_alike(const e2e::Disk& x_disk, const e2e::Run& x, const e2e::Disk& y_disk,
+                  const e2e::Run& y, std::initializer_list<const char*> snaps) {
+  EXPECT_EQ(x.trace, y.trace);
+  for (const char* snap : snaps) {
+    e2e::Image xi, yi;
+    ASSERT_TRUE(e2e::read_png(x_disk.root() / snap, &xi)) << snap;
+    ASSERT_TRUE(e2e::read_png(y_disk.root() / snap, &yi)) << snap;
+    EXPECT_EQ(xi.pixels, yi.pixels) << snap;
+  }
+}
 
 TEST(PanelTessasim, RunsAsAgainstTheInProcessSimulator) {
   e2e::Disk local, remote;
@@ -79,13 +106,65 @@ TEST(PanelTessasim, RunsAsAgainstTheInProcessSimulator) {
   ASSERT_EQ(b.status, 0) << b.stderr_text;
 
   EXPECT_NE(a.trace.find("bidi1 write"), std::string::npos) << a.trace;
-  EXPECT_EQ(a.trace, b.trace);
-  for (const char* snap : {"ready.png", "paper.png", "back.png"}) {
-    e2e::Image x, y;
-    ASSERT_TRUE(e2e::read_png(local.root() / snap, &x)) << snap;
-    ASSERT_TRUE(e2e::read_png(remote.root() / snap, &y)) << snap;
-    EXPECT_EQ(x.pixels, y.pixels) << snap;
+  expect_alike(local, a, remote, b, {"ready.png", "paper.png", "back.png"});
+}
+
+// A full daemon turns the panel away in a frame: the panel runs on as with a failed port, and
+// says why once.
+TEST(PanelTessasim, AFullDaemonIsAFailedPortAndSaidOnce) {
+  const char script[] = "wait 1000\nsnap start.png\nkey i\nwait 4100\nsnap later.png\nkey Alt-X\n";
+  e2e::Disk local, remote;
+  e2e::Run a = local.run_panel(script, "[sim]\nport-error = on\n");
+  ASSERT_EQ(a.status, 0) << a.stderr_text;
+
+  fs::path sock = remote.root() / "tessasim.sock";
+  Daemon daemon(sock, "cartridge colour");
+  ASSERT_TRUE(daemon.ready());
+  std::vector<int> held;  // every place taken, each known to be served
+  for (int i = 0; i < 16; ++i) {
+    std::string error;
+    int fd = sim::connect_unix(sock.string(), 5000, &error);
+    ASSERT_GE(fd, 0) << error;
+    held.push_back(fd);
+    ASSERT_TRUE(sim::wire::send_frame(fd, sim::wire::Bytes{sim::wire::kStatusRegister}, 5000));
+    sim::wire::Bytes reply;
+    ASSERT_EQ(sim::wire::recv_frame(fd, &reply, 5000), sim::wire::Recv::ok);
+    ASSERT_EQ(reply.at(0), sim::wire::kDone);
   }
+  e2e::Run b = remote.run_panel(script, "[lpt1]\nendpoint = sim:" + sock.string() + "\n");
+  for (int fd : held) close(fd);
+  ASSERT_EQ(b.status, 0) << b.stderr_text;
+
+  expect_alike(local, a, remote, b, {"start.png", "later.png"});
+  const std::string why = "refused: too many clients";
+  EXPECT_EQ(a.stderr_text.find(why), std::string::npos) << a.stderr_text;
+  size_t at = b.stderr_text.find(why);
+  EXPECT_NE(at, std::string::npos) << b.stderr_text;
+  EXPECT_EQ(b.stderr_text.find(why, at + 1), std::string::npos) << b.stderr_text;
+}
+
+// What the daemon cannot print to its output folder it says at once on standard error.
+TEST(PanelTessasim, AnOutputFolderProblemIsSaidAtOnce) {
+  e2e::Disk disk;
+  const fs::path not_a_folder = disk.root() / "output";
+  e2e::write_file(not_a_folder, "a file where the folder should be");
+  fs::path sock = disk.root() / "tessasim.sock";
+  Daemon daemon(sock, "cartridge black", {"--output", (not_a_folder / "jobs").string()});
+  ASSERT_TRUE(daemon.ready());
+  std::string error;
+  auto printer = sim::connect_remote(sock.string(), &error);
+  ASSERT_TRUE(printer) << error;
+  const uint8_t self_test[] = {0xA5, 0x00, 0x07, 0x40, 0xE0, 0xE7, 0x01, 0x05, 0x08, 0xFF};
+  ASSERT_TRUE(printer->channel_open());
+  ASSERT_EQ(printer->channel_write(self_test, sizeof self_test), int(sizeof self_test));
+  printer->channel_close();
+  EXPECT_TRUE(daemon.says("tessasim: cannot write " + (not_a_folder / "jobs").string(), 30000))
+      << daemon.said();
+  std::string reply;
+  ASSERT_TRUE(printer->control("jobs", &reply)) << reply;
+  // Kept in memory all the same, with no file.
+  EXPECT_EQ(reply.rfind("self-test ", 0), 0u) << reply;
+  EXPECT_EQ(reply.find('/'), std::string::npos) << reply;
 }
 
 }  // namespace

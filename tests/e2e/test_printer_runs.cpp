@@ -1,6 +1,5 @@
 // The real inkdesk, headless, against the simulated printer: the status box and the ink gauge as
-// the poll keeps them, and the start-up detection with its error dialog. Texts are checked by
-// their pixels in the snaps, against the toolkit's own font data.
+// the poll keeps them, and the start-up detection with its error dialog.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,86 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "pc/frontend/scanout.h"
+#include "tests/e2e/e2e_screen.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
 
-using pc::kPalette16;
-
-// The 8 x 16 glyphs as the toolkit has them, read from the font's source.
-const std::vector<uint8_t>& font() {
-  static const std::vector<uint8_t> glyphs = [] {
-    std::string src = e2e::read_file(std::string(INK_SOURCE_DIR) + "/assets/fonts/engmd1_font.cpp");
-    std::vector<uint8_t> g;
-    size_t at = src.find('{', src.find("_ENGMD1_font[2048]"));
-    for (size_t end = src.find("};", at); at < end; ++at) {
-      if (src.compare(at, 2, "//") == 0) {
-        at = src.find('\n', at);
-        continue;
-      }
-      if (src.compare(at, 2, "0x") == 0) g.push_back(uint8_t(std::strtoul(&src[at], nullptr, 16)));
-    }
-    return g;
-  }();
-  return glyphs;
-}
-
-// Every glyph pixel of the text at (x, y) in the colour, and no other cell pixel in it.
-::testing::AssertionResult text_at(const e2e::Image& img, int x, int y, const std::string& text,
-                                   int colour) {
-  if (font().size() != 2048) return ::testing::AssertionFailure() << "font not read";
-  for (size_t i = 0; i < text.size(); ++i) {
-    for (int r = 0; r < 16; ++r) {
-      for (int c = 0; c < 8; ++c) {
-        const bool set = font()[16 * (uint8_t(text[i]) & 0x7F) + size_t(r)] & (0x80 >> c);
-        const int px = x + 8 * int(i) + c, py = y + r;
-        if (set == (img.at(px, py) == kPalette16[colour])) continue;
-        return ::testing::AssertionFailure()
-               << "\"" << text << "\" character " << i << " at (" << px << ", " << py << ")";
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// The status box shows this text: white when ready, magenta otherwise.
-::testing::AssertionResult status_is(const e2e::Image& img, const std::string& text) {
-  return text_at(img, 30, 120, text, text == " Printer is Ready   " ? 15 : 5);
-}
-
-e2e::Image snap(const e2e::Disk& disk, const std::string& name) {
-  e2e::Image img;
-  EXPECT_TRUE(e2e::read_png(disk.root() / name, &img)) << name;
-  if (img.width == 0) img = e2e::Image{640, 480, std::vector<uint32_t>(640 * 480, 0)};
-  return img;
-}
-
-int colour_at(const e2e::Image& img, int x, int y) {
-  for (int i = 0; i < 16; ++i)
-    if (img.at(x, y) == kPalette16[i]) return i;
-  return -1;
-}
-
-// The trace between the lines naming two snaps.
-std::string between(const std::string& trace, const std::string& a, const std::string& b) {
-  size_t from = trace.find(" snap " + a), to = trace.find(" snap " + b);
-  if (from == std::string::npos || to == std::string::npos || to < from) return "<no snaps>";
-  return trace.substr(from, to - from);
-}
-
-// The clock time of the first trace line holding the words.
-long time_of(const std::string& trace, const std::string& words) {
-  size_t at = trace.find(words);
-  if (at == std::string::npos) return -1;
-  return std::atol(trace.c_str() + trace.rfind('\n', at) + 1);
-}
-
-int count(const std::string& text, const std::string& needle) {
-  int n = 0;
-  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-  return n;
-}
+using namespace e2e_screen;
 
 TEST(PrinterStatus, ABlackCartridgeShowsReadyAndOneGreyBarAtItsLevel) {
   e2e::Disk disk;
@@ -157,15 +82,17 @@ TEST(PrinterStatus, JamErrorBytesAndRestartShowWhatThePrinterSays) {
   ASSERT_EQ(r.status, 0) << r.stderr_text;
   i = 0;
   for (const Case& k : cases) {
-    e2e::Image e = snap(disk, "e" + std::to_string(i) + ".png");
+    e2e::Image e = snap(disk, std::string("e").append(std::to_string(i)) + ".png");
     EXPECT_TRUE(status_is(e, k.text)) << k.on;
     EXPECT_EQ(colour_at(e, 100, 240), 7) << k.on;  // an empty gauge while not ready
-    EXPECT_TRUE(status_is(snap(disk, "r" + std::to_string(i) + ".png"), " Printer is Ready   "))
+    EXPECT_TRUE(status_is(snap(disk, std::string("r").append(std::to_string(i)) + ".png"),
+                          " Printer is Ready   "))
         << k.off;
     ++i;
   }
   // The restart has every detection query asked again, and the gauge shows the new level.
-  const std::string t = r.trace.substr(r.trace.find(" snap r" + std::to_string(i - 1)));
+  const std::string t =
+      r.trace.substr(r.trace.find(std::string(" snap r").append(std::to_string(i - 1))));
   for (const char* query : {"a5 00 06 50 03 03 01 0f 0f", "a5 00 04 50 e0 e7 ee",
                             "a5 00 03 50 04 0a", "a5 00 04 50 04 0c 00"})
     EXPECT_EQ(count(t, std::string(" bidi1 write ") + query + "\n"), 1) << query;
@@ -173,6 +100,26 @@ TEST(PrinterStatus, JamErrorBytesAndRestartShowWhatThePrinterSays) {
   EXPECT_TRUE(status_is(restart, " Printer is Ready   "));
   EXPECT_EQ(colour_at(restart, 70, 240), 5);
   EXPECT_EQ(colour_at(restart, 71, 240), 7);
+}
+
+TEST(PrinterStatus, AnOfflineNotReadyOrFailedPortShowsNotReadyWhileTheChannelIsInUse) {
+  const char* const faults[] = {"offline", "not-ready", "port-error"};
+  std::string script = "wait 100\n";
+  for (const char* f : faults) {
+    script += std::string("sim ") + f + " on\nwait 2100\nsnap " + f + "-on.png\n";
+    script += std::string("sim ") + f + " off\nwait 2100\nsnap " + f + "-off.png\n";
+  }
+  e2e::Disk disk;
+  e2e::Run r = disk.run_panel(script + "key Alt-X\n");
+  ASSERT_EQ(r.status, 0) << r.stderr_text;
+  for (const char* f : faults) {
+    e2e::Image on = snap(disk, std::string(f) + "-on.png");
+    EXPECT_TRUE(status_is(on, " Printer not Ready  ")) << f;
+    EXPECT_EQ(colour_at(on, 100, 240), 7) << f;
+    e2e::Image off = snap(disk, std::string(f) + "-off.png");
+    EXPECT_TRUE(status_is(off, " Printer is Ready   ")) << f;
+    EXPECT_EQ(colour_at(off, 100, 240), 5) << f;
+  }
 }
 
 TEST(PrinterStatus, AnUnansweredOptionsQueryIsACommunicationErrorUntilItIsAnswered) {

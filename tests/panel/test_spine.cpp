@@ -100,7 +100,9 @@ TEST_F(Loop, OtherLettersEscAndUnknownKeysChangeNothing) {
 TEST_F(Loop, PortKeyClearsTheResultLine) {
   for (char c : {'l', 'L'}) {
     panel::result_msg(panel::MSG_Result_SetOK, 0);
-    ASSERT_TRUE(keys({letter(c)}));
+    m().keyboard().push(letter(c));
+    m().keyboard().push(kEsc);  // for the port dialog
+    ASSERT_TRUE(panel::main_pass());
     EXPECT_TRUE(text_at(70, 408, spaces(56), 0, 3)) << c;
     EXPECT_TRUE(current_is(0));
   }
@@ -109,7 +111,9 @@ TEST_F(Loop, PortKeyClearsTheResultLine) {
 TEST_F(Loop, MenuKeysComeBackToTheCurrentButton) {
   ASSERT_TRUE(keys({kDown}));
   for (uint16_t k : {kEnter, kAltP, kF1, kF2}) {
-    ASSERT_TRUE(keys({k})) << k;
+    m().keyboard().push(k);
+    if (k == kF2) m().keyboard().push(kEsc);  // closes the overview
+    ASSERT_TRUE(panel::main_pass()) << k;
     EXPECT_TRUE(current_is(1)) << k;
   }
 }
@@ -134,11 +138,19 @@ TEST_F(Loop, OnlyTheOldestQueuedMouseEventIsUsed) {
 }
 
 TEST_F(Loop, ClicksOnHintsActLikeTheirKeys) {
+  // The loop's own key read takes the first key; the screen the click opens takes the Esc.
+  auto answer_with_esc = [&] {
+    m().keyboard().push(letter('x'));
+    m().keyboard().push(kEsc);
+  };
   panel::result_msg(panel::MSG_Result_SetOK, 0);
+  answer_with_esc();
   ASSERT_TRUE(click(560, 310));  // port button: like "L"
   EXPECT_TRUE(text_at(70, 408, spaces(56), 0, 3));
   for (auto [x, y] : {std::pair{480, 10}, std::pair{600, 25}}) {  // F1 and F2 hints
+    answer_with_esc();
     ASSERT_TRUE(click(x, y));
+    m().keyboard().clear();
     EXPECT_TRUE(current_is(0));
   }
 }

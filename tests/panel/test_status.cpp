@@ -214,6 +214,28 @@ TEST_F(Poll, ABusyChannelIsReadThreeTimesThenShowsNotReady) {
   EXPECT_EQ(now() - t0, 3u * (15 + 15) + 100);  // and the tone of the redraw
 }
 
+// Such a printer sends nothing at all: "nothing received" must not hide that it is not ready.
+TEST_F(Poll, AnOfflineNotReadyOrFailedChannelShowsNotReadyUntilItComesBack) {
+  for (const char* fault : {"offline", "not-ready", "port-error"}) {
+    sim(std::string(fault) + " on");
+    size_t at = mark();
+    poll();
+    EXPECT_EQ(STATUS, 1) << fault;
+    EXPECT_TRUE(shows(1)) << fault;
+    EXPECT_EQ(pixel(100, 240), 7) << fault;  // an empty gauge
+    EXPECT_EQ(count(since(at), " tone 850 100\n"), 1) << fault;
+    poll();  // still not ready: no redraw
+    EXPECT_EQ(STATUS, 1) << fault;
+    sim(std::string(fault) + " off");
+    at = mark();
+    poll();
+    EXPECT_EQ(STATUS, 0) << fault;
+    EXPECT_TRUE(shows(0)) << fault;
+    EXPECT_EQ(pixel(90, 240), 8) << fault;  // black at level 3 again
+    EXPECT_EQ(count(since(at), " bidi1 write a5 00 03 50 04 0a\n"), 1) << fault;
+  }
+}
+
 TEST_F(Poll, AStepThatFailsShowsACommunicationErrorUntilItSucceeds) {
   sim("reply none");
   sim("power-cycle");

@@ -3,8 +3,10 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,49 +17,14 @@
 #include "sim/server.h"
 #include "sim/unix_socket.h"
 #include "sim/wire.h"
+#include "tests/sim/daemon_fixture.h"
 #include "tests/sim/sim_helpers.h"
+#include "tools/version.h"
 
 using namespace simtest;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct PrivateDir {
-  std::string path;
-  PrivateDir() {
-    char tmpl[] = "/tmp/tessasim-test-XXXXXX";
-    path = mkdtemp(tmpl);  // mkdtemp makes it 0700
-  }
-  ~PrivateDir() { fs::remove_all(path); }
-  std::string socket() const { return path + "/sock"; }
-};
-
-// A server on its own thread around a local engine.
-struct Daemon {
-  sim::Engine engine;
-  std::unique_ptr<sim::Server> server;
-  std::thread thread;
-  explicit Daemon(const std::string& path) {
-    std::string error;
-    server = sim::Server::listen(engine, path, &error);
-    if (!server) throw std::runtime_error(error);
-  }
-  void start() {
-    thread = std::thread([this] { server->run(); });
-  }
-  void stop() {
-    if (!thread.joinable()) return;
-    server->stop();
-    thread.join();
-  }
-  ~Daemon() { stop(); }
-};
-
-// Raw frames to the daemon, for what a well-behaved client never sends.
-int raw_connect(const std::string& path) {
-  std::string error;
-  return sim::connect_unix(path, 1000, &error);
-}
 
 TEST(SimDaemon, RemotePrinterBehavesAsTheEngine) {
   PrivateDir dir;
@@ -272,6 +239,33 @@ TEST(SimDaemon, CtlCommandExitStatus) {
             0);
   d.stop();
   EXPECT_TRUE(d.engine.conditions().paper_out);
+}
+
+std::string output_of(const std::string& command, int* status) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[256];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  *status = pclose(p);
+  return out;
+}
+
+TEST(SimDaemon, VersionAndHelpGoToStandardOutput) {
+  const std::string exe = std::string(INK_BINARY_DIR) + "/sim/tessasim";
+  if (!fs::exists(exe)) GTEST_SKIP() << "tessasim not built";
+  int status = -1;
+  EXPECT_EQ(output_of(exe + " --version 2>/dev/null", &status), "tessasim " INK_VERSION "\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(output_of(exe + " ctl --version 2>/dev/null", &status), "tessasim " INK_VERSION "\n");
+  const std::string help = output_of(exe + " --socket /nowhere/s --help 2>/dev/null", &status);
+  EXPECT_EQ(status, 0);
+  for (const char* part : {"usage: tessasim", "--socket PATH", "--output DIR", "--state", "ctl",
+                           "--version", "not-ready on|off"})
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  EXPECT_EQ(output_of(exe + " --bogus 2>&1", &status),
+            "tessasim: unknown option: --bogus (tessasim --help lists the options)\n");
+  EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 
 }  // namespace

@@ -90,6 +90,44 @@ TEST(SimJobs, TextJobEndsAtFormFeedAndKeepsEarlierFiles) {
   EXPECT_TRUE(e.received().empty());
 }
 
+// A folder problem is told as it happens and the job is still kept; a name someone else has
+// put in the folder (a link to elsewhere) is never written through.
+TEST(SimJobs, FolderProblemsAreToldAtOnceAndLinksAreNotFollowed) {
+  TempDir dir;
+  const fs::path target = dir.path / "elsewhere";
+  { std::ofstream(target) << "not the printer's"; }
+  fs::create_symlink(target, dir.path / "job-0001-self-test.txt");
+  for (int i = 2; i <= 3; ++i)
+    std::ofstream(dir.path / ("job-000" + std::to_string(i) + "-text.txt")) << "earlier";
+
+  std::vector<std::string> told;
+  sim::Spool spool(dir.path.string(), 3);
+  spool.set_report([&](const std::string& why) { told.push_back(why); });
+  spool.print("self-test", "page");
+  EXPECT_EQ(file_text(target.string()), "not the printer's");
+  EXPECT_EQ(fs::path(spool.jobs().back().file).filename(), "job-0002-self-test.txt");
+  EXPECT_TRUE(told.empty());
+
+  // Three numbers looked at from 3 on, all taken.
+  for (int i = 4; i <= 5; ++i)
+    std::ofstream(dir.path / ("job-000" + std::to_string(i) + "-text.txt")) << "earlier";
+  spool.append("text", "abc");
+  ASSERT_EQ(told.size(), 1u);  // before the job ends
+  EXPECT_NE(told[0].find("no free job file name in " + dir.path.string()), std::string::npos)
+      << told[0];
+  EXPECT_EQ(spool.jobs().back().file, "");
+  spool.end();
+  EXPECT_EQ(spool.jobs().back().content, "abc");
+  EXPECT_EQ(told.size(), 1u);
+
+  // A folder that cannot be made.
+  sim::Spool blocked((target / "sub").string());
+  blocked.set_report([&](const std::string& why) { told.push_back(why); });
+  blocked.print("text", "x");
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[1].find("cannot write"), std::string::npos) << told[1];
+}
+
 TEST(SimJobs, HexModeDumpsEverythingAfterIt) {
   sim::Engine e;
   bios_print(e, "\x1B[K\x03");

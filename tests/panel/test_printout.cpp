@@ -1,0 +1,107 @@
+// The sample printout on the started panel: what reaches the simulated printer, Esc during the
+// printout and during the wait for a printer that is not ready, and a missing file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "panel/panel.h"
+#include "panel/printer/state.h"
+#include "panel/viewer.h"
+#include "pc/clock.h"
+#include "pc/lpt/endpoint.h"
+#include "tests/panel/test_screens_fixture.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+using golden::text_at;
+using namespace screens_test;
+
+namespace fs = std::filesystem;
+
+class Printout : public Screens {
+ protected:
+  void SetUp() override {
+    Screens::SetUp();
+    // A printer of its own on LPT1 that keeps what it prints in a folder.
+    std::string err;
+    m().lpt().set_endpoint(1, pc::make_endpoint("sim", out_.string(), &err));
+    ASSERT_EQ(err, "");
+    copy_asset("panel/SAMPLE.TXT", "SAMPLE.TXT");
+    sample_ = read_host_file(std::string(INK_SOURCE_DIR) + "/assets/panel/SAMPLE.TXT");
+  }
+  // Everything the printer printed, job after job.
+  std::string printed() {
+    std::string all;
+    if (!fs::exists(out_)) return all;
+    std::vector<fs::path> jobs;
+    for (const auto& e : fs::directory_iterator(out_)) jobs.push_back(e.path());
+    std::sort(jobs.begin(), jobs.end());
+    for (const fs::path& j : jobs) all += read_host_file(j);
+    return all;
+  }
+  // The user waits `passes` polls, then presses Esc.
+  void esc_after(int passes) {
+    for (int i = 0; i < passes; ++i) then([] {});
+    then_key(kEsc);
+  }
+
+  fs::path out_ = fs::path(screen_.dir()) / "printed";
+  std::string sample_;
+};
+
+TEST_F(Printout, TheFileReachesThePrinterByteForByteThenCrFf) {
+  for (int16_t channel : {1, 0}) {
+    fs::remove_all(out_);
+    panel::BIDI_DRV = channel;
+    const size_t at = mark();
+    panel::print_txt("SAMPLE.TXT");
+    EXPECT_EQ(printed(), sample_ + "\r\f") << channel;
+    EXPECT_EQ(count(since(at), " tone "), 1) << since(at);
+    EXPECT_EQ(count(since(at), " tone 850 100\n"), 1);
+  }
+  EXPECT_GT(sample_.size(), 100u);
+}
+
+TEST_F(Printout, EscStopsAfterTheByteBeingRead) {
+  esc_after(4);  // one key poll a byte: Esc is seen with the fifth
+  panel::print_txt("SAMPLE.TXT");
+  EXPECT_EQ(printed(), sample_.substr(0, 4) + "\r\f");
+}
+
+TEST_F(Printout, EscGivesUpTheWaitForAPrinterThatIsNotReady) {
+  sim("offline on");
+  const size_t at = mark();
+  esc_after(50);
+  panel::print_txt("SAMPLE.TXT");
+  EXPECT_EQ(printed(), "");  // an offline printer takes nothing, not even the CR FF
+  EXPECT_TRUE(text_at(70, 408, panel::MSG_Result_Notready, 4, 3));
+  EXPECT_EQ(count(since(at), " tone 500 150\n"), 1);
+  EXPECT_EQ(count(since(at), " tone 850 100\n"), 1);
+  EXPECT_GE(user_->idles, 51) << "the wait polls the keyboard, idling between polls";
+
+  // A printer that comes online while the panel waits gets the whole file.
+  then([this] { sim("offline off"); });
+  panel::print_txt("SAMPLE.TXT");
+  EXPECT_EQ(printed(), sample_ + "\r\f");
+}
+
+TEST_F(Printout, AMissingFileIsReportedAndNothingIsPrinted) {
+  for (bool ready : {true, false}) {
+    if (!ready) sim("offline on");
+    panel::result_msg(panel::MSG_Result_Clear, 0);
+    const size_t at = mark();
+    panel::print_txt("NOSUCH.TXT");
+    EXPECT_EQ(printed(), "");
+    EXPECT_EQ(since(at).find(" lpt1 out"), std::string::npos);
+    // The message stands alone on the line, whatever was there before.
+    EXPECT_TRUE(text_at(70, 408, std::string(panel::MSG_Result_Filenot) + "      ", 4, 3)) << ready;
+    EXPECT_EQ(count(since(at), " tone 500 150\n"), ready ? 1 : 2);
+    EXPECT_EQ(count(since(at), " tone 850 "), 0);
+  }
+}
+
+}  // namespace

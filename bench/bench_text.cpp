@@ -44,21 +44,20 @@ void Draw_Text80Magnified1x2(benchmark::State& st) {
   tk::hsetenlarge(1, 1);
   tk::hsetoutputmode(&tk::_putfont16);
 }
-void Mem_Text80(benchmark::State& st) {
+// A memset per display row of n bytes on `rows` rows.
+void mem_rows(benchmark::State& st, int n, int rows) {
   screen();
   for (auto _ : st) {
-    mem_set_rows(0, 100, 80, 16, 0x3C);
+    mem_set_rows(0, 100, n, rows, 0x3C);
     benchmark::ClobberMemory();
   }
-  set_bytes(st, 4 * 80 * 16);
+  set_bytes(st, size_t(4 * n * rows));
+}
+void Mem_Text80(benchmark::State& st) {
+  mem_rows(st, 80, 16);
 }
 void Mem_Text80x2(benchmark::State& st) {
-  screen();
-  for (auto _ : st) {
-    mem_set_rows(0, 100, 80, 32, 0x3C);
-    benchmark::ClobberMemory();
-  }
-  set_bytes(st, 4 * 80 * 32);
+  mem_rows(st, 80, 32);
 }
 
 // range(0) glyphs of the line through the run entry at x 0, or at x 3 (each display byte takes
@@ -80,14 +79,8 @@ void Draw_GlyphRunUnaligned(benchmark::State& st) {
   glyph_run(st, 3);
 }
 void Mem_GlyphRun(benchmark::State& st) {
-  screen();
-  const int n = int(st.range(0));
-  for (auto _ : st) {
-    mem_set_rows(0, 100, n, 16, 0x3C);
-    benchmark::ClobberMemory();
-  }
-  set_bytes(st, size_t(4 * 16 * n));
-  st.SetItemsProcessed(int64_t(st.iterations()) * n);
+  mem_rows(st, int(st.range(0)), 16);
+  st.SetItemsProcessed(int64_t(st.iterations()) * st.range(0));
 }
 
 void lengths(benchmark::internal::Benchmark* b) {

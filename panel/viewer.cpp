@@ -30,23 +30,8 @@ char rows[kMaxRows][kRowBytes];
 int line = 0;  // rows read
 int j = 0;     // the row below the last one shown
 
-// A row as one line of at most 64 cells: a tab becomes blanks to the next stop of eight, and the
-// line end and other control codes are left out, so the pen never leaves the row.
 void print_row(int r, int y) {
-  if (r < 0 || r >= line) return;
-  char text[kCells + 1];
-  int n = 0;
-  for (const char* p = rows[r]; *p && n < kCells; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (c == '\t') {
-      do text[n++] = ' ';
-      while (n % 8 != 0 && n < kCells);
-    } else if (c >= 0x20 && c != 0x7F) {
-      text[n++] = static_cast<char>(c);
-    }
-  }
-  text[n] = '\0';
-  Outprintf(kTextX, y, text, kTextColour);
+  if (r >= 0 && r < line) Outprintf_row(kTextX, y, rows[r], kTextColour, kCells);
 }
 
 void draw_panel() {

@@ -22,10 +22,6 @@ void Outprintf(int left, int top, const char* text, int color);
 void Outprintf2(int left, int top, const char* text, int color, int flag);
 // The same with a work buffer of size bytes (at most 64): the installer's labels hold 49.
 void Outprintf2(int left, int top, const char* text, int color, int flag, int size);
-// One row of a text file as one line of at most `cells` cells (at most 80): a tab becomes
-// blanks to the next stop of eight and the line end and other control codes are left out, so
-// the pen never leaves the row.
-void Outprintf_row(int left, int top, const char* text, int color, int cells);
 // Up to num characters of src from the 1-based position start (num 0: to the end) into dest.
 char* midstr(char* dest, const char* src, int start, int num);
 

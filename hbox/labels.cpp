@@ -57,24 +57,6 @@ void Outprintf2(int left, int top, const char* text, int color, int flag, int si
   }
 }
 
-void Outprintf_row(int left, int top, const char* text, int color, int cells) {
-  constexpr int kMaxCells = 80;
-  if (cells < 0 || cells > kMaxCells) cells = kMaxCells;
-  char row[kMaxCells + 1];
-  int n = 0;
-  for (const char* p = text ? text : ""; *p && n < cells; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (c == '\t') {
-      do row[n++] = ' ';
-      while (n % 8 != 0 && n < cells);
-    } else if (c >= 0x20 && c != 0x7F) {
-      row[n++] = static_cast<char>(c);
-    }
-  }
-  row[n] = '\0';
-  Outprintf(left, top, row, color);
-}
-
 char* midstr(char* dest, const char* src, int start, int num) {
   if (!dest) return dest;
   dest[0] = '\0';

@@ -1,10 +1,16 @@
 #pragma once
 // What the installer's parts share with its spine: the target and source directories, the two
-// check boxes, the result line and help lines, the beeps, the labels with the installer's own
-// work buffer, and the mouse presses its loops act on.
+// check boxes, the result line and help lines, the beeps and the labels with the installer's own
+// work buffer.
 #include <cstdint>
 
+#include "hbox/press.h"
+
 namespace inst {
+
+using panel::kLeftPress;
+using panel::kRightPress;
+using panel::take_press;
 
 extern char Install_path[81];     // the target, upper case, no trailing "\" in the main window
 extern char invocation_path[80];  // the installer's own directory, with its trailing "\"
@@ -19,10 +25,7 @@ void beep_ng();
 // A label with its "~" removed and, with flag 1, the hot letter in red; at most 49 characters.
 void Outprintf2(int left, int top, const char* text, int color, int flag);
 
-// One event from the mouse queue: kLeftPress or kRightPress with the pointer in current-window
-// coordinates in *x, *y; 0 for any other event or none.
-constexpr int kLeftPress = 1, kRightPress = 2;
-int take_press(int* x, int* y);
+// The pointer lies strictly between two coordinates.
 inline bool between(int lo, int v, int hi) {
   return lo < v && v < hi;
 }

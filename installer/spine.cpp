@@ -232,16 +232,6 @@ void Outprintf2(int left, int top, const char* text, int color, int flag) {
   panel::Outprintf2(left, top, text, color, flag, kLabelBuffer);
 }
 
-int take_press(int* x, int* y) {
-  const tk::mouevnque_t* e = tk::meq_getevn();
-  if (!e) return 0;
-  *x = tk::_moucurapx - tk::_CW->left;
-  *y = tk::_moucurapy - tk::_CW->top;
-  if (e->evn & tk::MEV_LDOWN) return kLeftPress;
-  if (e->evn & tk::MEV_RDOWN) return kRightPress;
-  return 0;
-}
-
 void reset_for_tests() {
   Install_path[0] = '\0';
   invocation_path[0] = '\0';

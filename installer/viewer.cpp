@@ -1,11 +1,12 @@
 // The viewer keeps up to 400 rows of the file, each one read of at most 58 characters, and shows
-// six at a time; a step of one row scrolls the text area and prints only the row that came into
-// view.
+// six at a time (hbox/rows.h).
 #include "installer/viewer.h"
 
 #include <cstdio>
 
 #include "hbox/hbox.h"
+#include "hbox/press.h"
+#include "hbox/rows.h"
 #include "installer/inst.h"
 #include "installer/messages.h"
 #include "installer/window.h"
@@ -23,19 +24,12 @@ using namespace panel;  // key codes
 namespace {
 
 constexpr int kMaxRows = 400, kRowBytes = 60, kReadLimit = 59;
-constexpr int kCells = kReadLimit - 1;
-constexpr int kShown = 6, kPageRows = 5;
-constexpr int kTextX = 83, kTopY = 305, kBottomY = 380, kRowStep = 15;
-constexpr int kAreaX1 = 80, kAreaY1 = 305, kAreaX2 = 548, kAreaY2 = 395;
-constexpr int kPanelColour = 1, kMarkColour = 3, kTextColour = 15;
+constexpr int kPanelColour = 1, kMarkColour = 3;
 
 char rows[kMaxRows][kRowBytes];
-int line = 0;  // rows read
-int j = 0;     // the row below the last one shown
-
-void print_row(int r, int y) {
-  if (r >= 0 && r < line) panel::Outprintf_row(kTextX, y, rows[r], kTextColour, kCells);
-}
+// Six rows in the text area; a row never shows more than one read.
+panel::RowView view{rows[0], kRowBytes, 0,  kReadLimit - 1, 83, 305, 15, 6, 80, 305,
+                    548,     395,       15, kPanelColour};
 
 bool read_rows(const char* txt_file) {
   char path[sizeof invocation_path + 16];
@@ -43,9 +37,10 @@ bool read_rows(const char* txt_file) {
     return false;
   pc::crt::File* f = pc::crt::fopen(path, "r");
   if (!f) return false;
-  line = 0;
+  int line = 0;
   while (line < kMaxRows && pc::crt::fgets(rows[line], kReadLimit, f)) ++line;
   pc::crt::fclose(f);
+  view.count = line;
   return true;
 }
 
@@ -55,28 +50,7 @@ void draw_panel() {
     tk::hhline(557 - k, 301 + k, 2 * k, kMarkColour);
     tk::hhline(550 + k, 390 + k, 14 - 2 * k, kMarkColour);
   }
-  for (int r = 0; r < kShown; ++r) print_row(r, kTopY + kRowStep * r);
-  j = kShown;
-}
-
-// The scrolls clear the row they uncover with the window's background: the panel's blue.
-bool at_top() {
-  return j <= kShown;
-}
-void row_up() {
-  tk::_CW->backcolor = kPanelColour;
-  tk::hbackscrollpxy(kAreaX1, kAreaY1, kAreaX2, kAreaY2, kRowStep);
-  print_row(j - kShown - 1, kTopY);
-  --j;
-}
-bool at_end() {
-  return j >= line;
-}
-void row_down() {
-  tk::_CW->backcolor = kPanelColour;
-  tk::hscrollpxy(kAreaX1, kAreaY1, kAreaX2, kAreaY2, kRowStep);
-  print_row(j, kBottomY);
-  ++j;
+  panel::show_rows(view);
 }
 
 // What a press means: Up or Down in the upper or lower part of the box, Esc for a right press
@@ -98,22 +72,6 @@ bool closes(int key) {
   return upper == 'P' || upper == 'D' || upper == 'I' || upper == 'S' || upper == 'C';
 }
 
-// Up to `rows` single-row steps (negative: up); beep_ok when not even one is possible.
-void move(int rows) {
-  const bool up = rows < 0;
-  int moved = 0;
-  for (; moved < (up ? -rows : rows) && !(up ? at_top() : at_end()); ++moved)
-    up ? row_up() : row_down();
-  if (moved == 0) beep_ok();
-}
-
-void step(int key) {
-  if (key == kUp) move(-1);
-  if (key == kDown) move(1);
-  if (key == kPgUp) move(-kPageRows);
-  if (key == kPgDn) move(kPageRows);
-}
-
 }  // namespace
 
 void view_txt(const char* txt_file) {
@@ -128,7 +86,7 @@ void view_txt(const char* txt_file) {
     int key = tk::getkey();
     if (const int k = press_key()) key = k;
     if (closes(key)) break;
-    step(key);
+    if (panel::step_rows(view, key) == 0) beep_ok();
   }
   help_box();
 }

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "fuzz/temp_drive.h"
+#include "fuzz/drive_machine.h"
 #include "pc/dos/dos.h"
 #include "pc/machine.h"
 #include "pc/runtime.h"
@@ -20,9 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& drive() {
-  static const fuzz_support::TempDrive folder("unzip");
-  return folder.root();
+fuzz_support::DriveMachine& box() {
+  static fuzz_support::DriveMachine b("unzip");
+  return b;
 }
 
 // Only QX2740 at the root, and below it nothing but plain files and folders of our own.
@@ -44,7 +44,7 @@ bool only_inside(const fs::path& root, bool must_be_empty) {
 
 // One input; false when a property does not hold.
 bool one(const uint8_t* data, size_t size) {
-  const fs::path& c = drive();
+  const fs::path& c = box().root();
   std::error_code ec;
   fs::remove_all(c / "QX2740", ec);
   fs::create_directories(c / "QX2740");
@@ -58,10 +58,8 @@ bool one(const uint8_t* data, size_t size) {
     if (src) zip_source_free(src);
     return true;  // not an archive: nothing to unpack
   }
-  pc::Machine m(
-      pc::Settings::parse("[clock]\nmode = virtual\n[drive.C]\npath = " + c.string() + "\n"));
+  pc::Machine& m = box().machine();
   pc::CurrentMachine use(m);
-  m.runtime().set_stderr_echo(false);
   pkunzjr::Options o;
   o.overwrite = true;
   o.max_bytes = 1 << 20;  // keeps each input cheap

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "fuzz/temp_drive.h"
+#include "fuzz/drive_machine.h"
 #include "installer/startup_files.h"
 #include "installer/startup_lines.h"
 #include "pc/dos/crt.h"
@@ -20,9 +20,9 @@ namespace fuzz_startup {
 
 namespace {
 
-const std::filesystem::path& drive() {
-  static const fuzz_support::TempDrive folder("startup");
-  return folder.root();
+fuzz_support::DriveMachine& box() {
+  static fuzz_support::DriveMachine b("startup");
+  return b;
 }
 
 std::string bytes_of(const std::filesystem::path& p) {
@@ -54,7 +54,7 @@ int driver_lines(const char* dospath) {
 
 // One input; false when a property does not hold.
 bool one(const uint8_t* data, size_t size) {
-  const std::filesystem::path& c = drive();
+  const std::filesystem::path& c = box().root();
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(c, ec))
     if (e.path().filename() != "QX2740") std::filesystem::remove_all(e.path(), ec);
@@ -62,10 +62,8 @@ bool one(const uint8_t* data, size_t size) {
   for (const char* name : {"AUTOEXEC.BAT", "CONFIG.SYS"})
     std::ofstream(c / name, std::ios::binary) << input;
 
-  pc::Machine m(
-      pc::Settings::parse("[clock]\nmode = virtual\n[drive.C]\npath = " + c.string() + "\n"));
+  pc::Machine& m = box().machine();
   pc::CurrentMachine use(m);
-  m.runtime().set_stderr_echo(false);
   if (inst::add_autoexec("C:\\QX2740", "C:\\") != 0) return false;
   if (inst::add_config("C:\\QX2740", "C:\\") != 0) return false;
   if (bytes_of(c / "AUTOEXEC.BAK") != input || bytes_of(c / "CONFIG.BAK") != input) return false;

@@ -72,32 +72,30 @@ int run(int argc, char** argv, ProgramMain entry, bool with_screen) {
 
   Machine m(settings);
   CurrentMachine use(m);
-  if (with_screen) {
-    std::string trace = settings.path("trace", "file");
-    if (!trace.empty() && !m.trace().open(trace)) {
-      complain(program, "cannot create the trace file " + trace);
-      return kSetupFailed;
-    }
-    std::unique_ptr<Frontend> fe =
-        make_frontend(settings.get("display", "frontend", "sdl"), m, settings, &error);
-    if (!fe) {
-      complain(program, error);
-      return kSetupFailed;
-    }
-    m.set_frontend(std::move(fe));
+  // A tool has no screen and leaves the trace to the program that started it.
+  std::string trace = with_screen ? settings.path("trace", "file") : std::string();
+  if (!trace.empty() && !m.trace().open(trace)) {
+    complain(program, "cannot create the trace file " + trace);
+    return kSetupFailed;
   }
+
+  std::unique_ptr<Frontend> fe =
+      with_screen ? make_frontend(settings.get("display", "frontend", "sdl"), m, settings, &error)
+                  : nullptr;
+  if (with_screen && !fe) {
+    complain(program, error);
+    return kSetupFailed;
+  }
+  if (fe) m.set_frontend(std::move(fe));
 
   // The program sees its own DOS path; a program on no drive runs from the root of C:. A tool
   // needs no folder of its own and leaves the drives as they are: it is just its name then.
   std::string dos_path = m.dos().dos_path_of(exe);
   if (dos_path.empty()) {
+    if (with_screen) m.dos().add_drive('C', folder_of(exe));
     std::string upper = program;
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-    dos_path = upper;
-    if (with_screen) {
-      m.dos().add_drive('C', folder_of(exe));
-      dos_path = "C:\\" + upper;
-    }
+    dos_path = (with_screen ? "C:\\" : "") + upper;
   }
   std::vector<std::string> args(argv, argv + argc);
   if (args.empty()) args.emplace_back();

@@ -62,10 +62,9 @@ void int21(Regs& r, void* dsdx = nullptr, const void* esdi = nullptr);
 
 // The parameter block of 4B00h. The program name (DS:DX) ends in ".COM" or ".EXE"; the host
 // executable of the same base name in that DOS folder runs, with the command tail split into
-// its arguments (no shell sees it), the parent's handles 0-2 and the parent's drives. 4Dh then
+// its arguments (no shell sees it), the parent's environment, handles 0-2 and drives. 4Dh then
 // gives AL = the child's exit status, AH = 0 for a normal end, 1 when it was stopped.
 struct ExecBlock {
-  uint16_t environment = 0;       // 0: the parent's
   const uint8_t* tail = nullptr;  // a length byte, at most 126 characters, CR
   const char* arg0 = nullptr;     // argument 0 for the child; the program name when null
 };

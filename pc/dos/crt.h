@@ -1,12 +1,12 @@
 #pragma once
-// The DOS C run time's file streams, file-name, drive, handle and child-program calls, on the
-// emulated DOS drives. Paths are DOS paths ("C:\QX2740\inkdesk.cfg", "inkdesk.hlp", "A:README"),
-// resolved case-insensitively inside their drive's folder and never outside it. Text mode ("r",
-// "w", "rt", "wt", "a") translates CR LF to LF on reading (and ends at Ctrl-Z) and LF to CR LF on
-// writing; binary mode ("rb", "wb", "r+b", ...) does not. Results follow the C library: nullptr /
-// EOF (-1) / non-zero on failure; a write that does not reach the file (a full disk's short count)
-// is a failure of the call that found it (fputc, fputs, fprintf, fwrite, fflush, fclose) and sets
-// ferror.
+// The DOS C run time's file streams and file-name calls, on the emulated DOS drives. Paths are DOS
+// paths ("C:\QX2740\inkdesk.cfg", "inkdesk.hlp", "A:README"), resolved case-insensitively inside
+// their drive's folder and never outside it. Text mode ("r", "w", "rt", "wt", "a") translates
+// CR LF to LF on reading (and ends at Ctrl-Z) and LF to CR LF on writing; binary mode ("rb",
+// "wb", "r+b", ...) does not. Results follow the C library: nullptr / EOF (-1) / non-zero on
+// failure; a write that does not reach the file (a full disk's short count) is a failure of the
+// call that found it (fputc, fputs, fprintf, fwrite, fflush, fclose) and sets ferror.
+// Below them, the drive, handle and child-program calls the installer makes.
 #include <cstddef>
 #include <cstdint>
 
@@ -46,8 +46,7 @@ int mkdir(const char* dospath);                // 0 or -1 (also when it exists a
 int rmdir(const char* dospath);                // 0 or -1; only an empty directory
 int chdir(const char* dospath);                // 0 or -1; the path's drive's directory
 
-// ---- Drives, directories and the directory search (crt_disk.cpp)
-// ---------------------------------
+// ---- Drives, directories and the directory search (crt_disk.cpp) ----------------------------
 
 int getdisk();                        // the current drive, 0 = A:
 int setdisk(int drive);               // makes drive (0 = A:) current; the number of drive letters

@@ -77,13 +77,6 @@ Dos::Dos(Machine& m, const Settings& s) : impl_(std::make_unique<Impl>(m)) {
         impl_->cur = c;
         break;
       }
-  // A child program starts where its parent stood: the current drive and directories.
-  for (char c = 'A'; c <= 'Z'; ++c) {
-    std::string dir = s.get(std::string("drive.") + c, "dir");
-    if (has_drive(c) && !dir.empty()) set_current_dir(std::string(1, c) + ":\\" + dir);
-  }
-  std::string cur = s.get("dos", "drive");
-  if (cur.size() == 1) set_current_drive(cur[0]);
   auto& h = impl_->handles;
   const OpenKind std_kinds[] = {OpenKind::std_in, OpenKind::std_out, OpenKind::std_err,
                                 OpenKind::std_aux, OpenKind::std_prn};

@@ -49,7 +49,15 @@ std::vector<std::string> words(std::string_view tail) {
   return out;
 }
 
-// A settings file for the child, removed when the child has ended.
+// A folder name that reads back as it stands from a settings line: no line break that could
+// add lines of its own, no " #" that starts a comment, no blank at either end.
+bool writable_value(const std::string& v) {
+  return v.find_first_of("\r\n") == std::string::npos && v.find(" #") == std::string::npos &&
+         !v.empty() && v.front() != ' ' && v.back() != ' ' && v.front() != '\t' && v.back() != '\t';
+}
+
+// A settings file for the child, removed when the child has ended; no path when it cannot be
+// made.
 class ChildSettings {
  public:
   explicit ChildSettings(const Dos::Impl& d) {
@@ -61,19 +69,19 @@ class ChildSettings {
       return;
     }
     std::string text = "# The drives of the program that started this one\n";
+    bool ok = true;
     for (int i = 0; i < 26; ++i) {
       const DosDrive& dr = d.drives[size_t(i)];
       if (!dr.present) continue;
+      ok = ok && writable_value(dr.folder);
       text += std::string("[drive.") + char('A' + i) + "]\npath = " + dr.folder + "\n";
       text += std::string("removable = ") + (dr.removable ? "yes" : "no") + "\n";
       if (dr.free_override >= 0) text += "free = " + std::to_string(dr.free_override) + "\n";
       if (dr.quota >= 0) text += "quota = " + std::to_string(dr.quota) + "\n";
-      if (!dr.cwd.empty()) text += "dir = " + dr.cwd + "\n";
     }
-    text += std::string("[dos]\ndrive = ") + d.cur + "\n";
     const Settings& s = d.m.settings();
     if (s.has("memory", "free")) text += "[memory]\nfree = " + s.get("memory", "free") + "\n";
-    bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    ok = ok && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
     ok = ::close(fd) == 0 && ok;
     if (!ok) {
       ::unlink(path_.c_str());
@@ -125,7 +133,7 @@ class ChildFds {
 
 uint16_t run_child(Dos::Impl& d, const std::string& host, std::vector<std::string> args) {
   ChildSettings settings(d);
-  if (settings.path().empty()) return kErrNoMemory;
+  if (settings.path().empty()) return kErrGeneral;
   std::vector<std::string> env;
   for (char** e = environ; e && *e; ++e)
     if (std::strncmp(*e, "INKPC_CONFIG=", 13) != 0) env.emplace_back(*e);

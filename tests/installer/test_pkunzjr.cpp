@@ -7,6 +7,7 @@
 #include "tests/installer/zip_fixture.h"
 #include "tests/pc/test_dos_fixture.h"
 #include "tools/pkunzjr/unzip.h"
+#include "tools/version.h"
 
 extern char** environ;
 
@@ -230,7 +231,7 @@ TEST_F(Pkunzjr, CommandLine) {
   };
   const Case cases[] = {
       {{"--help"}, 0, "Usage: pkunzjr [-o] ARCHIVE TARGET\\"},
-      {{"--version"}, 0, "pkunzjr 1.0"},
+      {{"-o", "--version"}, 0, "pkunzjr " INK_VERSION "\n"},
       {{}, 2, "an archive and a target folder are needed"},
       {{"-x", "A:\\INKDESK.ZIP", "C:\\OUT\\"}, 2, "unknown option -x"},
       {{"-o", "A:\\NONE.ZIP", "C:\\OUT\\"}, 2, "A:\\NONE.ZIP: no such archive"},

@@ -3,6 +3,7 @@
 #include "pc/dos/crt.h"
 #include "tests/installer/zip_fixture.h"
 #include "tests/pc/test_dos_fixture.h"
+#include "tools/version.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ TEST_F(PkunzjrChild, UnpacksWithItsOutputInTheFile) {
   EXPECT_EQ(read_file(c() / "QX2740" / "INKDESK.CFG"), "\n[PORT]\nLPT =  1\n");
   EXPECT_EQ(read_file(c() / "QX2740" / "PORTLINK.SYS"), "driver");
   std::string msg = read_file(c() / "QX2740" / "PKUNZ.MSG");
-  EXPECT_NE(msg.find("PKUNZJR 1.0: unpacking A:\\inkdesk.zip into C:\\QX2740\n"), std::string::npos)
+  EXPECT_NE(msg.find("PKUNZJR " INK_VERSION ": unpacking A:\\inkdesk.zip into C:\\QX2740\n"),
+            std::string::npos)
       << msg;
   EXPECT_NE(msg.find("2 files unpacked into C:\\QX2740\n"), std::string::npos) << msg;
 }

@@ -91,25 +91,34 @@ TEST_F(Exec, Refusals) {
   EXPECT_EQ(crt::spawnl("C:\\ECHO.COM", "ECHO", tail.c_str(), nullptr), -1);
 }
 
-TEST_F(Exec, ChildSeesTheSameDrivesAndDirectories) {
-  fs::create_directories(a() / "DISK1");
-  fs::create_directories(c() / "QX2740");
-  ASSERT_EQ(crt::chdir("A:\\DISK1"), 0);
-  ASSERT_EQ(crt::chdir("C:\\QX2740"), 0);
-  crt::setdisk(0);  // A:
+TEST_F(Exec, AFolderNameCannotWriteSettingsOfItsOwn) {
+  // A folder name that would add a line to the child's settings: the child is not started.
+  fs::path odd = tmp_.path() / "odd\n[drive.C]\npath = ";
+  fs::create_directories(odd);
+  dos().add_drive('D', odd.string());
+  ASSERT_TRUE(dos().has_drive('D'));
+  pc::ExecBlock eb;
+  pc::Regs r;
+  r.ax = 0x4B00;
+  pc::int21(r, const_cast<char*>("C:\\ECHO.COM"), &eb);
+  EXPECT_TRUE(r.cf);
+  EXPECT_EQ(r.ax, 0x1F);
+}
+
+TEST_F(Exec, ChildSeesTheSameDrives) {
+  dos().set_quota('C', 12345);
   const char* argv[] = {"SHOWCFG", nullptr};
   int status = -1;
   std::string cfg = run_redirected("C:\\SHOWCFG.COM", argv, &status);
   EXPECT_EQ(status, 0);
-
   pc::Machine child(pc::Settings::parse(cfg));
   EXPECT_EQ(child.dos().drive_folder('C'), dos().drive_folder('C'));
   EXPECT_EQ(child.dos().drive_folder('A'), dos().drive_folder('A'));
   EXPECT_TRUE(child.dos().removable('A'));
   EXPECT_FALSE(child.dos().removable('C'));
-  EXPECT_EQ(child.dos().current_drive(), 'A');
-  EXPECT_EQ(child.dos().current_dir('A'), "DISK1");
-  EXPECT_EQ(child.dos().current_dir('C'), "QX2740");
+  pc::Dos::DiskFree f;
+  ASSERT_TRUE(child.dos().disk_free('C', &f));
+  EXPECT_LE(f.free_bytes, 12345u);  // the drive fills up where the parent's would
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "pc/machine.h"
 #include "pc/run.h"
 #include "tools/pkunzjr/unzip.h"
-#include "tools/pkunzjr/version.h"
+#include "tools/version.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr const char* kUsage =
     "  pkunzjr -o A:\\INKDESK.ZIP C:\\QX2740\\\n"
     "\n"
     "  -o         replace files that exist (without it they are kept)\n"
-    "  --help     show this text\n"
+    "  -h, --help show this text\n"
     "  --version  show the version\n"
     "\n"
     "An archive holding a name that could lead outside TARGET (an absolute name, a drive, \"..\",\n"
@@ -92,7 +92,7 @@ int pkunzjr_main(int argc, char** argv) {
     zip_discard(za);
     return pkunzjr::kUsage;
   }
-  std::printf("PKUNZJR %s: unpacking %s into %s\n", tools::kVersion, archive, folder.c_str());
+  std::printf("PKUNZJR %s: unpacking %s into %s\n", INK_VERSION, archive, folder.c_str());
   pkunzjr::Messages messages{[](const std::string& line) { std::printf("%s\n", line.c_str()); },
                              error};
   pkunzjr::Status status = pkunzjr::unpack(za, dos, folder, options, messages);
@@ -103,13 +103,16 @@ int pkunzjr_main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("pkunzjr %s\n", tools::kVersion);
-    return 0;
+  // --help and --version anywhere on the line are answered before anything else is done.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("pkunzjr %s\n", INK_VERSION);
+      return 0;
+    }
   }
   return pc::run_tool(argc, argv, pkunzjr_main);
 }

@@ -75,7 +75,8 @@ class Installer : public ::testing::Test {
     disk_a_ = std::make_unique<dostest::TempDir>();
     fs::create_directories(a());
     screen_ = std::make_unique<golden::Screen>(c_keys + "[drive.A]\npath = " + a().string() +
-                                               "\nremovable = yes\n[dos]\ndrive = A\n" + more_ini);
+                                               "\nremovable = yes\n" + more_ini);
+    m().dos().set_current_drive('A');
     tk::reset_editor();
     fs::copy_file(fs::path(INK_BINARY_DIR) / "tools" / "pkunzjr" / "pkunzjr", a() / "pkunzjr");
     ASSERT_TRUE(

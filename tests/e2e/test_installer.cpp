@@ -68,4 +68,13 @@ TEST(Installer, ThePathCheckRefusesAFloppyTargetWithItsTone) {
   EXPECT_EQ(count(r.trace, " tone 2000 150\n"), 1);
 }
 
+TEST(Installer, StopsWithoutAVgaAdapter) {
+  e2e::Disk disk;
+  e2e::Run r = disk.run(disk.root() / "disk" / "A" / "inkinst", "key c\n",
+                        std::string(kFloppy) + "[video]\nadapter = ega\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.stderr_text.find("This program runs ONLY STANDARD VGA!"), std::string::npos)
+      << r.stderr_text;
+}
+
 }  // namespace

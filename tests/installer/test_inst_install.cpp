@@ -87,6 +87,33 @@ TEST_F(Install, WithBothBoxesClearedNoStartUpFileIsTouched) {
   EXPECT_TRUE(has_line(read_host_file(target() / "INKDESK.CFG"), "LPT =           2\r\n"));
 }
 
+TEST_F(Install, ThePortDialogMovesItsSelectionAndOnlyAChoiceLeavesIt) {
+  struct {
+    std::vector<uint16_t> keys;  // the last one chooses
+    int selected, port;          // the selection before it, the port chosen
+  } const cases[] = {{{kLeft, kEnter}, 3, 3},
+                     {{kShiftTab, kShiftTab, kEnter}, 2, 2},
+                     {{kTab, kTab, kTab, kEnter}, 1, 1},
+                     {{kRight, kEsc, letter('x'), kEnter}, 2, 2},
+                     {{kTab, letter('3')}, 2, 3}};
+  for (const auto& k : cases) {
+    boot();
+    for (size_t i = 0; i + 1 < k.keys.size(); ++i) then_key(k.keys[i]);
+    then([sel = k.selected] {
+      // The raised box sits on the selected button alone: a white upper-left edge.
+      for (int b = 1; b <= 3; ++b)
+        EXPECT_EQ(golden::pixel(183 + 100 * (b - 1), 310) == 15, b == sel);
+    });
+    then_key(k.keys.back());
+    then_key(kEnter);
+    m().keyboard().push(kEnter);
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(has_line(read_host_file(target() / "INKDESK.CFG"),
+                         "LPT =           " + std::to_string(k.port) + "\r\n"))
+        << k.port;
+  }
+}
+
 // A directory installed into before, holding a file of the user's and an old configuration.
 void earlier_install(const fs::path& dir) {
   dostest::write_file(dir / "MINE.TXT", "mine");

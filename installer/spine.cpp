@@ -14,6 +14,7 @@
 #include "panel/keys.h"
 #include "pc/dos/crt.h"
 #include "pc/services.h"
+#include "toolkit/display/attr.h"
 #include "toolkit/display/surface.h"
 #include "toolkit/display/text.h"
 #include "toolkit/input/keyboard.h"
@@ -46,15 +47,9 @@ int handler(int, int, int, int) {
   return 1;
 }
 
-// The installer's font (the built-in component font) joins once it exists; until then a
-// double-byte character, which the path field cannot be given, draws nothing.
-tk::linkedin_hanfont_t* hanfont() {
-  return nullptr;
-}
-
 void userinithan() {
   tk::linkhan(tk::_stdhan_EGA_all_link);
-  tk::inithan(tk::initstdhan, 3, hanfont(), tk::_ENGMD1_font);
+  tk::inithan(tk::initstdhan, 3, &tk::_han10md1, tk::_ENGMD1_font);
   tk::selecthan(tk::_all_select, tk::_autoselect(tk::_hanmode));
   if (tk::hgraphresult() < 0) tk::puterr(MSG_Video_Mode, 1);
 }

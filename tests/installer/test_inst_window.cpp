@@ -3,6 +3,7 @@
 #include "installer/esethelp.h"
 #include "installer/window.h"
 #include "tests/installer/inst_fixture.h"
+#include "toolkit/display/attr.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ TEST_F(Window, StartsOnStartInstallWithTheGeneralHelp) {
   EXPECT_TRUE(label_at(200, 160, inst::MSG_Bidi, 8, 7, true));  // all 34 characters
   EXPECT_TRUE(golden::text_at(205, 210, "C:\\QX2740", 15, 8));
   EXPECT_EQ(trace().find("mode 12"), trace().find("mode")) << trace();
+  EXPECT_EQ(tk::_CW->HAN, &tk::_han10md1);  // the installer's own Hangul font
   EXPECT_TRUE(golden::matches(m(), "inst_mainwin"));
 }
 

@@ -29,30 +29,24 @@ if(NOT link STREQUAL "../share/inkdesk/disk/C/QX2740/inkdesk")
   message(FATAL_ERROR "bin/inkdesk links to ${link}")
 endif()
 
-file(WRITE ${WORK}/script.txt "key Alt-X\n")
-file(WRITE ${WORK}/inkpc.ini
-     "[display]\nfrontend = headless\n[input]\nscript = script.txt\n[trace]\nfile = trace.txt\n"
-     "[drive.C]\npath = ${disk}\n[sim]\noutput = ${prefix}/share/inkdesk/printer-output\n")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env INKPC_CONFIG=${WORK}/inkpc.ini
-                        ${prefix}/bin/inkdesk
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 60)
-file(READ ${WORK}/trace.txt trace)
-if(NOT rc EQUAL 0 OR NOT trace MATCHES "^0 start C:\\\\QX2740\\\\INKDESK\n" OR
-   NOT trace MATCHES " exit 0\n$")
-  message(FATAL_ERROR "the installed panel: status ${rc}\n${out}\ntrace:\n${trace}")
-endif()
+# Runs an installed program through its link in bin/, headless with one key and the drives
+# given, and checks that it started under its DOS name and ended normally.
+function(run_installed what program key drives start)
+  file(WRITE ${WORK}/script.txt "key ${key}\n")
+  file(WRITE ${WORK}/inkpc.ini
+       "[display]\nfrontend = headless\n[input]\nscript = script.txt\n[trace]\nfile = trace.txt\n"
+       "${drives}[sim]\noutput = ${prefix}/share/inkdesk/printer-output\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env INKPC_CONFIG=${WORK}/inkpc.ini
+                          ${prefix}/bin/${program}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 60)
+  file(READ ${WORK}/trace.txt trace)
+  if(NOT rc EQUAL 0 OR NOT trace MATCHES "^0 start ${start}\n" OR NOT trace MATCHES " exit 0\n$")
+    message(FATAL_ERROR "the installed ${what}: status ${rc}\n${out}\ntrace:\n${trace}")
+  endif()
+endfunction()
 
-# The installed installer, started through its link, runs from its disk as A: and ends on Cancel.
-file(WRITE ${WORK}/script.txt "key c\n")
-file(WRITE ${WORK}/inkpc.ini
-     "[display]\nfrontend = headless\n[input]\nscript = script.txt\n[trace]\nfile = trace.txt\n"
-     "[drive.A]\npath = ${prefix}/share/inkdesk/disk/A\nremovable = yes\n[drive.C]\npath = ${disk}\n")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env INKPC_CONFIG=${WORK}/inkpc.ini
-                        ${prefix}/bin/inkinst
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 60)
-file(READ ${WORK}/trace.txt trace)
-if(NOT rc EQUAL 0 OR NOT trace MATCHES "^0 start A:\\\\INKINST\n" OR
-   NOT trace MATCHES " exit 0\n$")
-  message(FATAL_ERROR "the installed installer: status ${rc}\n${out}\ntrace:\n${trace}")
-endif()
+run_installed(panel inkdesk Alt-X "[drive.C]\npath = ${disk}\n" "C:\\\\QX2740\\\\INKDESK")
+# The installer runs from its disk as A: and ends on Cancel.
+set(floppy "[drive.A]\npath = ${prefix}/share/inkdesk/disk/A\nremovable = yes\n")
+run_installed(installer inkinst c "${floppy}[drive.C]\npath = ${disk}\n" "A:\\\\INKINST")
 file(REMOVE_RECURSE ${WORK})

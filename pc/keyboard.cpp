@@ -5,13 +5,13 @@
 
 namespace pc {
 
-bool Keyboard::push(uint16_t word) {
+bool Keyboard::push(uint16_t word, uint8_t held) {
   if (count_ == kCapacity) {
     // The BIOS beeps when its buffer overflows and drops the key.
     m_.trace().event("tone 800 50");
     return false;
   }
-  ring_[(head_ + count_) % kCapacity] = word;
+  ring_[(head_ + count_) % kCapacity] = {word, uint8_t(held & kHeldBits)};
   ++count_;
   return true;
 }
@@ -26,7 +26,8 @@ void Keyboard::int16(Regs& r) {
     case 0x00:
       m_.interrupt_point();
       while (count_ == 0) m_.idle();
-      r.ax = ring_[head_];
+      r.ax = ring_[head_].word;
+      set_shift_flags(uint8_t((shift_ & ~kHeldBits) | ring_[head_].held));
       head_ = (head_ + 1) % kCapacity;
       --count_;
       break;
@@ -39,7 +40,7 @@ void Keyboard::int16(Regs& r) {
         r.cf = true;  // ZF set: nothing waiting
       } else {
         r.cf = false;
-        r.ax = ring_[head_];
+        r.ax = ring_[head_].word;
       }
       break;
     case 0x02:

@@ -1,6 +1,7 @@
 #include "pc/keytable.h"
 
 #include <cctype>
+#include <initializer_list>
 
 namespace pc {
 
@@ -50,6 +51,12 @@ void build() {
     uint8_t scan = uint8_t(0x3B + f);
     table[scan] = {scan, uint16_t((0x3B + f) << 8), uint16_t((0x54 + f) << 8),
                    uint16_t((0x5E + f) << 8), uint16_t((0x68 + f) << 8)};
+  }
+  // F11 and F12 arrive as their scan codes alone, with any modifier (the shift flags tell them
+  // apart); the line editors take F11 as their Hangul-mode key.
+  for (uint8_t scan : {uint8_t(0x57), uint8_t(0x58)}) {
+    uint16_t w = uint16_t(scan << 8);
+    table[scan] = {scan, w, w, w, w};
   }
   // Cursor block (numeric pad without Num Lock; the grey keys arrive the same way).
   struct Cursor {

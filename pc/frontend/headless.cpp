@@ -48,11 +48,11 @@ class Headless final : public Frontend {
       const ScriptCommand& c = commands_[next_];
       switch (c.kind) {
         case ScriptCommand::key:
-          if (!push(m, c.word)) return false;
+          if (!push(m, KeyPress{c.word, key_by_name(c.text).held})) return false;
           ++next_;
           return true;
         case ScriptCommand::type:
-          if (!push(m, key_word_for_char(c.text[typed_]))) return false;
+          if (!push(m, key_for_char(c.text[typed_]))) return false;
           if (++typed_ >= c.text.size()) typed_ = 0, ++next_;
           return true;
         case ScriptCommand::mouse:
@@ -91,10 +91,13 @@ class Headless final : public Frontend {
     return false;
   }
 
-  // A full type-ahead buffer keeps the key for the next idle instead of dropping it.
-  static bool push(Machine& m, uint16_t word) {
+  // A full type-ahead buffer keeps the key for the next idle instead of dropping it. The shift
+  // flags show the key's modifiers from its press until the next key.
+  static bool push(Machine& m, KeyPress k) {
     if (m.keyboard().pending() >= Keyboard::kCapacity) return false;
-    return m.keyboard().push(word);
+    Keyboard& kb = m.keyboard();
+    kb.set_shift_flags(uint8_t((kb.shift_flags() & 0xF0) | k.held));
+    return kb.push(k.word, k.held);
   }
 
   void snap(Machine& m, const ScriptCommand& c) {

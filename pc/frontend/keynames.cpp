@@ -45,41 +45,57 @@ bool find_char(char c, uint8_t* scan, bool* shift) {
 }
 }  // namespace
 
-uint16_t key_word_for_char(char c) {
-  if (c == '\t') return key_word(0x0F, false, false, false);
-  if (c < 0x20 || c > 0x7E) return 0;
+namespace {
+KeyPress press(uint8_t scan, bool shift, bool ctrl, bool alt) {
+  uint16_t w = key_word(scan, shift, ctrl, alt);
+  if (!w) return {};
+  return {w, uint8_t((shift ? kLeftShift : 0) | (ctrl ? kCtrl : 0) | (alt ? kAlt : 0))};
+}
+}  // namespace
+
+KeyPress key_for_char(char c) {
+  if (c == '\t') return press(0x0F, false, false, false);
+  if (c < 0x20 || c > 0x7E) return {};
   uint8_t scan;
   bool shift;
-  if (!find_char(c, &scan, &shift)) return 0;
-  return key_word(scan, shift, false, false);
+  if (!find_char(c, &scan, &shift)) return {};
+  return press(scan, shift, false, false);
 }
 
-uint16_t key_word_by_name(std::string_view name) {
-  if (name.size() == 1) return key_word_for_char(name[0]);
+KeyPress key_by_name(std::string_view name) {
+  if (name.size() == 1) return key_for_char(name[0]);
   std::string l = lower(name);
   for (const Named& n : kNamed)
-    if (l == n.name) return key_word(n.scan, n.shift, n.ctrl, false);
+    if (l == n.name) return press(n.scan, n.shift, n.ctrl, false);
   if (l.size() >= 2 && l[0] == 'f') {
     int f = 0;
     for (size_t i = 1; i < l.size(); ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(l[i])) || f > 10) return 0;
+      if (!std::isdigit(static_cast<unsigned char>(l[i])) || f > 12) return {};
       f = f * 10 + (l[i] - '0');
     }
-    if (f < 1 || f > 10 || l[1] == '0') return 0;
-    return key_word(uint8_t(0x3B + f - 1), false, false, false);
+    if (f < 1 || f > 12 || l[1] == '0') return {};
+    return press(uint8_t(f <= 10 ? 0x3B + f - 1 : 0x57 + f - 11), false, false, false);
   }
   // Alt-<letter or digit>, Ctrl-<letter>.
   bool alt = l.rfind("alt-", 0) == 0, ctrl = l.rfind("ctrl-", 0) == 0;
-  if (!alt && !ctrl) return 0;
+  if (!alt && !ctrl) return {};
   std::string_view rest = std::string_view(l).substr(alt ? 4 : 5);
-  if (rest.size() != 1) return 0;
+  if (rest.size() != 1) return {};
   char c = rest[0];
   bool letter = c >= 'a' && c <= 'z', digit = c >= '0' && c <= '9';
-  if (!letter && !(alt && digit)) return 0;
+  if (!letter && !(alt && digit)) return {};
   uint8_t scan;
   bool shift;
-  if (!find_char(c, &scan, &shift)) return 0;
-  return key_word(scan, false, ctrl, alt);
+  if (!find_char(c, &scan, &shift)) return {};
+  return press(scan, false, ctrl, alt);
+}
+
+uint16_t key_word_for_char(char c) {
+  return key_for_char(c).word;
+}
+
+uint16_t key_word_by_name(std::string_view name) {
+  return key_by_name(name).word;
 }
 
 }  // namespace pc

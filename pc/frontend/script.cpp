@@ -73,6 +73,7 @@ std::string parse_line(std::string_view verb, std::string_view rest, ScriptComma
     }
     cmd->kind = ScriptCommand::key;
     cmd->word = key_word_by_name(args[0]);
+    cmd->text = std::string(args[0]);  // the name says which modifiers are held
     if (!cmd->word) return "unknown key \"" + std::string(args[0]) + "\"";
     return "";
   }

@@ -12,7 +12,7 @@ struct ScriptCommand {
   Kind kind = key;
   int line = 0;
   uint16_t word = 0;  // key
-  std::string text;   // type: the characters; snap: the file; sim: the words
+  std::string text;   // key: its name; type: the characters; snap: the file; sim: the words
   int x = 0, y = 0;   // mouse, click
   int button = 0;     // click, down, up: 0 left, 1 right
   uint32_t ms = 0;    // wait

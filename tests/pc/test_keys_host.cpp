@@ -1,7 +1,16 @@
 // Host keys to the words a US keyboard BIOS stores, as a table of cases.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "pc/frontend/headless.h"
+#include "pc/frontend/keynames.h"
+#include "pc/keyboard.h"
 #include "pc/keytable.h"
+#include "pc/machine.h"
+#include "pc/services.h"
 
 #ifdef INK_HAVE_SDL
 #include "pc/frontend/sdl/sdl_keys.h"
@@ -49,7 +58,90 @@ TEST(KeyTable, WordsOfAUsKeyboardBios) {
     EXPECT_EQ(pc::key_word(c.scan, c.shift, c.ctrl, c.alt, c.caps), c.word)
         << std::hex << int(c.scan) << " shift " << c.shift << " ctrl " << c.ctrl << " alt "
         << c.alt;
-  EXPECT_EQ(pc::key_by_scan(0x57), nullptr);  // F11 is never reported
+  // F11 and F12 carry their scan code alone with any modifier; the shift flags tell them apart.
+  for (bool shift : {false, true}) {
+    EXPECT_EQ(pc::key_word(0x57, shift, false, false), 0x5700);
+    EXPECT_EQ(pc::key_word(0x58, false, shift, false), 0x5800);
+  }
+  EXPECT_EQ(pc::key_by_scan(0x59), nullptr);
+}
+
+TEST(KeyNames, TheModifiersHeldForEachName) {
+  struct Case {
+    const char* name;
+    uint16_t word;
+    uint8_t held;
+  } cases[] = {
+      {"Shift-Space", 0x3920, pc::kLeftShift},
+      {"Space", 0x3920, 0},
+      {"R", 0x1352, pc::kLeftShift},
+      {"r", 0x1372, 0},
+      {"!", 0x0221, pc::kLeftShift},
+      {"Shift-Tab", 0x0F00, pc::kLeftShift},
+      {"Ctrl-T", 0x1414, pc::kCtrl},
+      {"Ctrl-Left", 0x7300, pc::kCtrl},
+      {"Alt-X", 0x2D00, pc::kAlt},
+      {"F11", 0x5700, 0},
+      {"F12", 0x5800, 0},
+      {"Enter", 0x1C0D, 0},
+      {"F13", 0, 0},
+  };
+  for (const Case& c : cases) {
+    pc::KeyPress k = pc::key_by_name(c.name);
+    EXPECT_EQ(k.word, c.word) << c.name;
+    EXPECT_EQ(k.held, c.held) << c.name;
+  }
+  EXPECT_EQ(pc::key_for_char('Q').held, pc::kLeftShift);
+}
+
+// A key read from the buffer shows the modifiers it was typed with, even when the host has
+// reported them released before the program got to the key.
+TEST(KeyShiftState, EachKeyCarriesItsModifiers) {
+  pc::Machine m(pc::Settings::parse("[clock]\nmode = virtual\n"));
+  pc::CurrentMachine use(m);
+  pc::Keyboard& kb = m.keyboard();
+  kb.set_shift_flags(pc::kLeftShift | pc::kCapsLock);
+  kb.push(0x3920);  // Shift-Space: the flags of the moment
+  kb.set_shift_flags(pc::kCapsLock);
+  kb.push(0x1352, pc::kRightShift);
+  kb.push(0x5700, 0);
+  const uint8_t seen[] = {pc::kLeftShift | pc::kCapsLock, pc::kRightShift | pc::kCapsLock,
+                          pc::kCapsLock};
+  for (uint8_t f : seen) {
+    pc::Regs r;
+    r.ax = 0x0000;
+    pc::int16(r);
+    r.ax = 0x0200;
+    pc::int16(r);
+    EXPECT_EQ(r.al(), f);
+    EXPECT_EQ(m.memory()[0x417], f);
+  }
+}
+
+// The automation script holds Shift for Shift-Space and capitals, and nothing for the rest.
+TEST(KeyShiftState, ScriptKeysHoldTheirModifiers) {
+  std::string dir = testing::TempDir() + "/keys-held";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/keys.txt") << "key Shift-Space\nkey Space\ntype Ra\nkey F11\n";
+  pc::Settings s = pc::Settings::parse("[display]\nfrontend = headless\n[input]\nscript = " + dir +
+                                       "/keys.txt\n");
+  pc::Machine m(s);
+  pc::CurrentMachine use(m);
+  std::string error;
+  auto fe = pc::make_headless_frontend(m, s, &error);
+  ASSERT_TRUE(fe) << error;
+  m.set_frontend(std::move(fe));
+  const uint16_t words[] = {0x3920, 0x3920, 0x1352, 0x1E61, 0x5700};
+  const uint8_t held[] = {pc::kLeftShift, 0, pc::kLeftShift, 0, 0};
+  for (int i = 0; i < 5; ++i) {
+    pc::Regs r;
+    r.ax = 0x0000;
+    pc::int16(r);
+    EXPECT_EQ(r.ax, words[i]) << i;
+    r.ax = 0x0200;
+    pc::int16(r);
+    EXPECT_EQ(r.al() & 0x0F, held[i]) << i;
+  }
 }
 
 #ifdef INK_HAVE_SDL
@@ -77,7 +169,9 @@ TEST(SdlKeys, PhysicalKeysBecomeBiosWords) {
       {SDL_SCANCODE_KP_8, uint16_t(KMOD_NUM | KMOD_LSHIFT), 0x4800},
       {SDL_SCANCODE_0, KMOD_NONE, 0x0B30},
       {SDL_SCANCODE_SPACE, KMOD_LSHIFT, 0x3920},
-      {SDL_SCANCODE_F11, KMOD_NONE, 0},
+      {SDL_SCANCODE_F11, KMOD_NONE, 0x5700},
+      {SDL_SCANCODE_F11, KMOD_LSHIFT, 0x5700},
+      {SDL_SCANCODE_F12, KMOD_NONE, 0x5800},
       {SDL_SCANCODE_LGUI, KMOD_NONE, 0},
   };
   for (const SdlCase& c : cases)

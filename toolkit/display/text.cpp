@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "toolkit/display/attr.h"
 #include "toolkit/display/bracket.h"
 #include "toolkit/display/driver.h"
 
@@ -42,6 +43,7 @@ Layout calcwin(int x, int y) {
 
 void reset_text() {
   _xmag = _ymag = 1;
+  __hputhanja = nullptr;
   _noctrlcode = 0;
   _islinefeednewline = 1;
 }
@@ -78,16 +80,18 @@ int _eputch8x16(int c, int px, int py) {
   uint8_t copy[16];
   if (!_CW->isnormattr) {
     std::memcpy(copy, glyph, sizeof copy);
-    const attrfunc_t* f = &_CW->engattr.bold;
-    for (int i = 0; i < 9; ++i)
-      if (f[i]) f[i](copy);
+    _applyattr(_CW->engattr, copy);
     glyph = copy;
   }
-  bool mag = magnifying(_CW->eputfont);
-  bool b = bracket_enter(px, py, mag ? 8 * _xmag : 8, mag ? 16 * _ymag : 16);
-  (*_CW->eputfont)(px, py, glyph, _CW->forecolor, _CW->backcolor);
-  bracket_leave(b);
+  _drawglyph(_CW->eputfont, 8, px, py, glyph);
   return 0;
+}
+
+void _drawglyph(font_fn* slot, int width, int px, int py, const uint8_t* glyph) {
+  bool mag = magnifying(slot);
+  bool b = bracket_enter(px, py, mag ? width * _xmag : width, mag ? 16 * _ymag : 16);
+  (*slot)(px, py, glyph, _CW->forecolor, _CW->backcolor);
+  bracket_leave(b);
 }
 
 int _eputchpxy(int c, int x, int y) {
@@ -99,6 +103,13 @@ void _linefeed(int* py) {
   if (*py + _CW->linespace - 1 > _CW->bottom) {
     *py -= _CW->linespace;
     if (_CW->autoscroll) _CW->autoscroll();
+  }
+}
+
+void _linefeed2(const window_t* window, int* py) {
+  if (*py + 2 * window->linespace - 1 > window->bottom && window->autoscroll) {
+    *py -= window->linespace;
+    window->autoscroll();
   }
 }
 

@@ -33,6 +33,12 @@ int _eputchpxy(int c, int x, int y);
 // The line feed of the layout rectangle whose bottom is the current window's: py moves down a
 // line, or stays on the last line and autoscroll runs.
 void _linefeed(int* py);
+// The line editor's line feed: py never advances; when a second line below py would leave the
+// window and the window scrolls, py goes up a line and autoscroll runs.
+void _linefeed2(const window_t* window, int* py);
+// Draws a glyph `width` (8 or 16) pixels wide through a primitive slot, bracketed for the mouse
+// layer with the area it covers in the slot's magnification.
+void _drawglyph(font_fn* slot, int width, int px, int py, const uint8_t* glyph);
 
 // Magnification and the text switches back to their start values (tests).
 void reset_text();

@@ -5,7 +5,7 @@
 namespace pc {
 
 // Physical key positions as a US keyboard's scan codes (set 1). Keys the first-generation BIOS
-// services never report (F11, F12, the Windows keys) are left out.
+// services never report (the Windows keys, the menu key) are left out.
 uint8_t pc_scan_of(SDL_Scancode sc, bool numlock, uint16_t* digit_word) {
   *digit_word = 0;
   if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
@@ -71,6 +71,10 @@ uint8_t pc_scan_of(SDL_Scancode sc, bool numlock, uint16_t* digit_word) {
       return 0x35;
     case SDL_SCANCODE_SPACE:
       return 0x39;
+    case SDL_SCANCODE_F11:
+      return 0x57;
+    case SDL_SCANCODE_F12:
+      return 0x58;
     case SDL_SCANCODE_HOME:
       return 0x47;
     case SDL_SCANCODE_UP:

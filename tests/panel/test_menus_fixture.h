@@ -84,25 +84,7 @@ class Menus : public Screens {
     then([this, ready] { wait_step(ready, 0); });
   }
 
-  // A printer of its own on LPT1 that keeps what it prints; everything printed so far.
-  void keep_printouts() {
-    std::string err;
-    m().lpt().set_endpoint(1, pc::make_endpoint("sim", out_.string(), &err));
-    ASSERT_EQ(err, "");
-  }
-  std::string printed() {
-    namespace fs = std::filesystem;
-    std::string all;
-    if (!fs::exists(out_)) return all;
-    std::vector<fs::path> jobs;
-    for (const auto& e : fs::directory_iterator(out_)) jobs.push_back(e.path());
-    std::sort(jobs.begin(), jobs.end());
-    for (const fs::path& j : jobs) all += read_host_file(j);
-    return all;
-  }
-
   bool going_ = true;
-  std::filesystem::path out_ = std::filesystem::path(screen_.dir()) / "printed";
 
  private:
   void wait_step(std::function<bool()> ready, long waited) {

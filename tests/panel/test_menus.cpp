@@ -94,7 +94,7 @@ TEST_F(Menus, ArrowsAndTabMoveTheCurrentRowOverTheRowsInUse) {
 TEST_F(Menus, AClickOnARowOpensItsMenuThereAndABlankRowStartsAtTheTop) {
   ASSERT_TRUE(keys({kDown, kDown}));  // Print Cartridge
   for (auto [y, row] : {std::pair{220, 0}, std::pair{133, 1}, std::pair{155, 2}}) {
-    then([] {});  // the main loop's own key poll
+    then([] {});              // the main loop's own key poll
     then_check([row = row] {  // the pointer stands on the row's label
       EXPECT_EQ(current_row(), row);
       EXPECT_TRUE(text_at(70, 340, help_line(2, row), 15, 3));

@@ -11,6 +11,7 @@
 
 #include "pc/dos/dos.h"
 #include "pc/frontend/frontend.h"
+#include "pc/lpt/lpt.h"
 #include "pc/machine.h"
 #include "pc/runtime.h"
 #include "pc/settings.h"
@@ -50,7 +51,9 @@ void complain(const std::string& program, const std::string& what) {
 
 }  // namespace
 
-int run_program(int argc, char** argv, ProgramMain entry) {
+namespace {
+
+int run(int argc, char** argv, ProgramMain entry, bool with_screen) {
   std::string exe = host_executable(argc > 0 ? argv[0] : nullptr);
   std::string program = name_of(exe);
 
@@ -70,28 +73,41 @@ int run_program(int argc, char** argv, ProgramMain entry) {
 
   Machine m(settings);
   CurrentMachine use(m);
-  std::string trace = settings.path("trace", "file");
-  if (!trace.empty() && !m.trace().open(trace)) {
-    complain(program, "cannot create the trace file " + trace);
+  // The ports have said what went wrong on stderr already.
+  if (!m.lpt().setup_errors().empty()) {
+    complain(program, "the printer ports cannot be set up as the machine settings say");
+    return kSetupFailed;
+  }
+  // A tool has no screen and leaves the trace to the program that started it.
+  std::string trace = with_screen ? settings.path("trace", "file") : std::string();
+  if (!trace.empty() && !m.trace().open(trace, &error)) {
+    complain(program, "cannot create the trace file " + trace + ": " + error);
     return kSetupFailed;
   }
 
   std::unique_ptr<Frontend> fe =
-      make_frontend(settings.get("display", "frontend", "sdl"), m, settings, &error);
-  if (!fe) {
+      with_screen ? make_frontend(settings.get("display", "frontend", "sdl"), m, settings, &error)
+                  : nullptr;
+  if (with_screen && !fe) {
     complain(program, error);
     return kSetupFailed;
   }
-  m.set_frontend(std::move(fe));
+  if (fe) m.set_frontend(std::move(fe));
 
-  // The program sees its own DOS path; a program on no drive runs from the root of C:.
+  // The program sees its own DOS path; a program on no drive runs from the root of C:. A tool
+  // needs no folder of its own and leaves the drives as they are: it is just its name then.
   std::string dos_path = m.dos().dos_path_of(exe);
   if (dos_path.empty()) {
-    m.dos().add_drive('C', folder_of(exe));
+    if (with_screen) m.dos().add_drive('C', folder_of(exe));
     std::string upper = program;
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-    dos_path = "C:\\" + upper;
+    dos_path = (with_screen ? "C:\\" : "") + upper;
   }
+  if (!trace.empty() && !m.trace().start(dos_path, &error)) {
+    complain(program, "cannot write the trace file " + trace + ": " + error);
+    return kSetupFailed;
+  }
+
   std::vector<std::string> args(argv, argv + argc);
   if (args.empty()) args.emplace_back();
   args[0] = dos_path;
@@ -108,6 +124,16 @@ int run_program(int argc, char** argv, ProgramMain entry) {
     complain(program, std::string("internal error: ") + e.what());
     return 1;
   }
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv, ProgramMain entry) {
+  return run(argc, argv, entry, true);
+}
+
+int run_tool(int argc, char** argv, ProgramMain entry) {
+  return run(argc, argv, entry, false);
 }
 
 }  // namespace pc

@@ -10,4 +10,8 @@ using ProgramMain = int (*)(int argc, char** argv);
 // program's DOS path, and returns the exit status (also for an exit() from deep inside).
 int run_program(int argc, char** argv, ProgramMain entry);
 
+// The same for a tool with no screen of its own (the unpacker, started by a program or by hand):
+// the machine has no front-end, and the trace is left to the program that started the tool.
+int run_tool(int argc, char** argv, ProgramMain entry);
+
 }  // namespace pc

@@ -54,10 +54,30 @@ void int17(Regs& r);
 // 3Ch create, 3Eh close, 3Fh read and 40h write (CX bytes at DS:DX), 42h seek, 44h IOCTL
 // (00h-03h, 08h removable), 41h delete, 56h rename, 43h attributes, 45h/46h duplicate, 39h-3Bh
 // directories, 47h current directory, 0Eh/19h drives, 36h free space, 1Ah/4Eh/4Fh search,
-// 68h commit (what was written to the handle reaches the disk).
-// dsdx stands for DS:DX (DS:SI for 47h), esdi for ES:DI (56h rename's new name). On failure cf
-// is set and AX holds the DOS error code.
+// 4B00h run a child program and 4Dh its return code (below), 68h commit (what was written to the
+// handle reaches the disk).
+// dsdx stands for DS:DX (DS:SI for 47h), esdi for ES:DI (56h rename's new name; ES:BX, the
+// parameter block, for 4Bh). On failure cf is set and AX holds the DOS error code.
 void int21(Regs& r, void* dsdx = nullptr, const void* esdi = nullptr);
+
+// The parameter block of 4B00h. The program name (DS:DX) ends in ".COM" or ".EXE"; the host
+// executable of the same base name in that DOS folder runs, with the command tail split into
+// its arguments (no shell sees it), the parent's environment, handles 0-2 and drives. 4Dh then
+// gives AL = the child's exit status, AH = 0 for a normal end, 1 when it was stopped.
+struct ExecBlock {
+  const uint8_t* tail = nullptr;  // a length byte, at most 126 characters, CR
+  const char* arg0 = nullptr;     // argument 0 for the child; the program name when null
+};
+
+// Critical-error handler, interrupt 24h: DOS calls it when a drive a call needs is not ready (a
+// drive whose folder is gone, as a drive with no disk in it). errval is the error code (2 drive
+// not ready), ax holds the drive in AL (0 = A:) with bit 15 clear for a disk, bp and si the
+// device header (0 here). The answer: 1 retry (DOS waits half a second and tries again, at most
+// 60 times), 2 abort (the program ends with status 1), 0 ignore or 3 fail (the call fails with
+// error 15h, drive not ready).
+using CriticalHandler = int (*)(int errval, int ax, int bp, int si);
+// Installs h (nullptr: DOS's own, which fails the call at once); returns the previous handler.
+CriticalHandler set_int24(CriticalHandler h);
 
 // Multiplex interrupt 2Fh: 4680h, 1600h, 1684h (BX = device id; ES:DI = entry point, 0:0 when
 // missing). The entry point comes back in es:di as an opaque far address for callfar().

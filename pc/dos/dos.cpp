@@ -221,6 +221,7 @@ void Dos::int21(Regs& r, void* dsdx, const void* esdi) {
     d.fail_ah = -1;
     return fail(kErrAccessDenied);
   }
+  if (!dos_drive_ready(d, r, dsdx)) return;
   switch (r.ah()) {
     case 0x0E: {  // select disk; AL = number of drive letters
       int i = r.dl();
@@ -272,6 +273,9 @@ void Dos::int21(Regs& r, void* dsdx, const void* esdi) {
     case 0x4E:
     case 0x4F:
       return dos_find_service(d, r, dsdx);
+    case 0x4B:
+    case 0x4D:
+      return dos_exec_service(d, r, dsdx, esdi);
     default:
       break;
   }

@@ -60,6 +60,15 @@ class Dos {
   bool resolve(const std::string& dospath, std::string* host, uint16_t* error) const;
   // The DOS path of a host file, from the first drive whose folder holds it ("" when none does).
   std::string dos_path_of(const std::string& host_path) const;
+  // For host tools that place outside data on a drive (the unpacker): resolves like resolve(),
+  // but refuses a device and any existing component that is a symbolic link, wherever it leads
+  // (error 5), so that nothing written there can land anywhere else.
+  struct Placement {
+    std::string host;  // the entry itself; the new name (upper case) when it is missing
+    bool exists = false;
+    bool is_dir = false;
+  };
+  bool resolve_for_writing(const std::string& dospath, Placement* out, uint16_t* error) const;
 
   // Character devices: a name ("BIDI1") that open finds whatever the directory part.
   void add_device(const std::string& name, DeviceFactory factory);

@@ -11,6 +11,7 @@
 #include "pc/dos/crt_file.h"
 #include "pc/dos/device.h"
 #include "pc/dos/dos.h"
+#include "pc/dos/names.h"
 
 namespace pc {
 
@@ -22,10 +23,13 @@ enum DosError : uint16_t {
   kErrTooManyOpen = 0x04,
   kErrAccessDenied = 0x05,
   kErrBadHandle = 0x06,
+  kErrNoMemory = 0x08,
+  kErrBadFormat = 0x0B,
   kErrBadAccessCode = 0x0C,
   kErrBadDrive = 0x0F,
   kErrCurrentDir = 0x10,
   kErrNotSameDevice = 0x11,
+  kErrNotReady = 0x15,
   kErrSeek = 0x19,
   kErrGeneral = 0x1F,
 };
@@ -93,6 +97,11 @@ struct Dos::Impl {
   std::array<uint8_t, 128> default_dta{};
   std::vector<std::pair<std::string, std::string>> found;  // host path, DOS name; name order
   size_t found_next = 0;
+  // The last child program's return code for 4Dh (dos_exec.cpp).
+  uint16_t child_status = 0;
+  // The critical-error handler, and the answer hardresume() gave inside it (dos_critical.cpp).
+  CriticalHandler critical = nullptr;
+  int critical_answer = -1;
   // A test's failing call: the call of function fail_ah that comes after fail_skip more of them
   // fails (-1: none).
   int fail_ah = -1, fail_skip = 0;
@@ -102,14 +111,18 @@ struct Dos::Impl {
   const DeviceFactory* find_device(std::string_view upper_name) const;
 };
 
-// Path handling (dos_path.cpp).
-// One component made a DOS 8.3 name in upper case (base cut to 8, extension to 3, as DOS does);
-// false for characters DOS does not allow.
-bool dos_component(std::string_view in, std::string* out);
+// Path handling (dos_path.cpp; the name rules in names.h).
 DosName resolve_name(const Dos::Impl& d, std::string_view dospath);
 
 // Directory search, 1Ah/4Eh/4Fh (dos_find.cpp).
 void dos_find_service(Dos::Impl& d, Regs& r, void* dsdx);
+
+// Child programs, 4Bh/4Dh (dos_exec.cpp).
+void dos_exec_service(Dos::Impl& d, Regs& r, void* dsdx, const void* esbx);
+
+// Before a call that needs a drive's medium: while the drive is not ready, asks the
+// critical-error handler what to do. False when the call must fail; r then holds its result.
+bool dos_drive_ready(Dos::Impl& d, Regs& r, const void* dsdx);
 
 // Handle services (dos_files.cpp).
 void dos_file_service(Dos::Impl& d, Regs& r, void* dsdx, const void* esdi);

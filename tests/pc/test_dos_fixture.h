@@ -23,8 +23,9 @@ class TempDir {
  public:
   TempDir() {
     static std::atomic<int> n{0};
-    path_ = fs::temp_directory_path() /
-            ("inkdos-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    // In memory where the machine has such a folder: the rewrites' commits to disk cost nothing.
+    fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    path_ = base / ("inkdos-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
     fs::remove_all(path_);
     fs::create_directories(path_);
   }

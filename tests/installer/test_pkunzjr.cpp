@@ -1,0 +1,254 @@
+// pkunzjr's unpacking: a whole archive lands in its target; a hostile one is refused with
+// nothing written anywhere; damaged data, files that exist and bad targets are errors.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "tests/installer/zip_fixture.h"
+#include "tests/pc/test_dos_fixture.h"
+#include "tools/pkunzjr/unzip.h"
+#include "tools/version.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using dostest::read_file;
+using dostest::write_file;
+using ziptest::Item;
+
+class Pkunzjr : public dostest::DosTest {
+ protected:
+  void SetUp() override {
+    DosTest::SetUp();
+    fs::create_directories(c() / "QX2740");
+  }
+  // Makes A:\T.ZIP of items.
+  void archive(const std::vector<Item>& items) {
+    ASSERT_TRUE(ziptest::make_zip(a() / "T.ZIP", items));
+  }
+  // Unpacks A:\T.ZIP into C:\QX2740.
+  pkunzjr::Status unpack(bool overwrite = true) {
+    std::string why;
+    zip_t* za = pkunzjr::open_archive((a() / "T.ZIP").string(), &why);
+    EXPECT_NE(za, nullptr) << why;
+    if (!za) return pkunzjr::kUsage;
+    progress_.clear();
+    errors_.clear();
+    pkunzjr::Messages m{[this](const std::string& s) { progress_ += s + "\n"; },
+                        [this](const std::string& s) { errors_ += s + "\n"; }};
+    pkunzjr::Options o;
+    o.overwrite = overwrite;
+    pkunzjr::Status st = pkunzjr::unpack(za, dos(), "C:\\QX2740", o, m);
+    zip_discard(za);
+    return st;
+  }
+  pkunzjr::Status unpack(const std::vector<Item>& items, bool overwrite = true) {
+    archive(items);
+    return unpack(overwrite);
+  }
+  fs::path target() const { return c() / "QX2740"; }
+  std::string progress_, errors_;
+};
+
+TEST_F(Pkunzjr, UnpacksEveryKindOfEntry) {
+  write_file(target() / "readme.txt", "old");  // replaced in place, in its own case
+  std::string big(100000, 'x'), text;
+  for (int i = 0; i < 50; ++i) text += "new line\r\n";
+  ASSERT_EQ(unpack({{"README.TXT", text},
+                    {"inkdesk", "#!/bin/sh\n" + big, 0100755},
+                    {"SUB/", ""},
+                    {"SUB/DEEP/BIG.DAT", big},
+                    {"PORTLINK.SYS", "driver", 0100644, true},
+                    {"\xb0\xa1.TXT", text}}),
+            pkunzjr::kDone)
+      << errors_;
+  EXPECT_EQ(read_file(target() / "readme.txt"), text);
+  EXPECT_EQ(ziptest::tree(target()).count("README.TXT"), 0u);  // no second file in another case
+  EXPECT_EQ(read_file(target() / "SUB" / "DEEP" / "BIG.DAT"), big);
+  EXPECT_EQ(read_file(target() / "PORTLINK.SYS"), "driver");
+  EXPECT_EQ(read_file(target() / "\xb0\xa1.TXT"), text);
+  EXPECT_NE(fs::status(target() / "INKDESK").permissions() & fs::perms::owner_exec,
+            fs::perms::none);
+  EXPECT_EQ(fs::status(target() / "PORTLINK.SYS").permissions() & fs::perms::owner_exec,
+            fs::perms::none);
+  EXPECT_EQ(progress_,
+            "  Inflating: C:\\QX2740\\README.TXT\n"
+            "  Inflating: C:\\QX2740\\INKDESK\n"
+            "  Inflating: C:\\QX2740\\SUB\\DEEP\\BIG.DAT\n"
+            "  Extracting: C:\\QX2740\\PORTLINK.SYS\n"
+            "  Inflating: C:\\QX2740\\\xb0\xa1.TXT\n"
+            "5 files unpacked into C:\\QX2740\n");
+  EXPECT_EQ(errors_, "");
+}
+
+TEST_F(Pkunzjr, ExistingFilesAreKeptWithoutO) {
+  write_file(target() / "KEEP.TXT", "mine");
+  EXPECT_EQ(unpack({{"KEEP.TXT", "theirs"}, {"NEW.TXT", "n"}}, false), pkunzjr::kEntryFailed);
+  EXPECT_EQ(read_file(target() / "KEEP.TXT"), "mine");
+  EXPECT_EQ(read_file(target() / "NEW.TXT"), "n");
+  EXPECT_NE(errors_.find("C:\\QX2740\\KEEP.TXT: is there already"), std::string::npos);
+}
+
+TEST_F(Pkunzjr, HostileArchivesAreRefusedWhole) {
+  fs::path outside = tmp_.path() / "outside";
+  fs::create_directories(outside);
+  struct Case {
+    Item hostile;
+    const char* link_in_target;  // a link the target holds already, to the outside folder
+  };
+  const Case cases[] = {
+      {{"../EVIL.TXT", "x"}, nullptr},
+      {{"..\\EVIL.TXT", "x"}, nullptr},
+      {{"SUB/../../EVIL.TXT", "x"}, nullptr},
+      {{"SUB\\..\\..\\..\\EVIL.TXT", "x"}, nullptr},
+      {{"/tmp/EVIL.TXT", "x"}, nullptr},
+      {{"\\EVIL.TXT", "x"}, nullptr},
+      {{"C:EVIL.TXT", "x"}, nullptr},
+      {{"C:\\EVIL.TXT", "x"}, nullptr},
+      {{"A:/EVIL.TXT", "x"}, nullptr},
+      {{"SUB//EVIL.TXT", "x"}, nullptr},
+      {{"./EVIL.TXT", "x"}, nullptr},
+      {{"LINK", outside.string(), 0120777}, nullptr},  // a symbolic-link entry
+      {{"FIFO", "", 0010644}, nullptr},
+      {{"VERYLONGNAME.TXT", "x"}, nullptr},  // DOS would cut it and merge it with another
+      {{"SUB/EVIL.TXT", "x"}, "Sub"},        // meets a link of another case
+      {{"sub/", ""}, "SUB"},
+      {{"SUB", "x"}, "sub"},  // the file itself would be written through it
+  };
+  for (const Case& k : cases) {
+    fs::remove_all(target());
+    fs::create_directories(target());
+    if (k.link_in_target) fs::create_directory_symlink(outside, target() / k.link_in_target);
+    archive({{"GOOD.TXT", "fine"}, k.hostile});
+    auto before = ziptest::tree(tmp_.path());
+    EXPECT_EQ(unpack(), pkunzjr::kRefused) << k.hostile.name;
+    EXPECT_EQ(ziptest::tree(tmp_.path()), before) << k.hostile.name;  // GOOD.TXT not even
+    EXPECT_NE(errors_.find("refused"), std::string::npos) << k.hostile.name;
+    EXPECT_EQ(progress_, "") << k.hostile.name;
+  }
+  EXPECT_TRUE(fs::is_empty(outside));
+}
+
+TEST_F(Pkunzjr, DamagedDataLeavesTheOldFileAndNoTemporary) {
+  write_file(target() / "DATA.BIN", "the old one");
+  ASSERT_TRUE(ziptest::make_zip(
+      a() / "T.ZIP", {{"DATA.BIN", std::string(1000, 'd'), 0100644, true}, {"OK.TXT", "ok"}}));
+  std::string bytes = read_file(a() / "T.ZIP");
+  size_t at = bytes.find(std::string(1000, 'd'));
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 500] = 'X';  // the stored data no longer matches its CRC
+  write_file(a() / "T.ZIP", bytes);
+  std::string why;
+  zip_t* za = pkunzjr::open_archive((a() / "T.ZIP").string(), &why);
+  ASSERT_NE(za, nullptr) << why;
+  pkunzjr::Messages m{[](const std::string&) {}, [this](const std::string& s) { errors_ += s; }};
+  EXPECT_EQ(pkunzjr::unpack(za, dos(), "C:\\QX2740", pkunzjr::Options{true}, m),
+            pkunzjr::kEntryFailed);
+  zip_discard(za);
+  EXPECT_NE(errors_.find("DATA.BIN: damaged"), std::string::npos) << errors_;
+  EXPECT_EQ(read_file(target() / "DATA.BIN"), "the old one");
+  EXPECT_EQ(read_file(target() / "OK.TXT"), "ok");
+  auto files = ziptest::tree(target());
+  EXPECT_EQ(files.size(), 2u);  // no temporary left behind
+
+  // Cut short anywhere, the archive is not a whole zip archive any more.
+  for (size_t keep : {size_t(0), size_t(10), bytes.size() / 2, bytes.size() - 1}) {
+    write_file(a() / "CUT.ZIP", bytes.substr(0, keep));
+    EXPECT_EQ(pkunzjr::open_archive((a() / "CUT.ZIP").string(), &why), nullptr) << keep;
+  }
+}
+
+TEST_F(Pkunzjr, AFullDriveKeepsEveryFileWhole) {
+  const std::string data(5000, 'd'), text(100, 't');
+  archive({{"DATA.BIN", data}, {"NEW.TXT", text}});
+  for (long long room : {0LL, 100LL, 4999LL, 5000LL, 5099LL, 5100LL, 9000LL}) {
+    write_file(target() / "DATA.BIN", "old");
+    fs::remove(target() / "NEW.TXT");
+    dos().set_quota('C', room);
+    pkunzjr::Status st = unpack();
+    dos().set_quota('C', -1);
+    bool all = room >= 5100;
+    EXPECT_EQ(st, all ? pkunzjr::kDone : pkunzjr::kEntryFailed) << room;
+    std::string now = read_file(target() / "DATA.BIN");
+    EXPECT_TRUE(now == "old" || now == data) << room;
+    EXPECT_EQ(now == data, room >= 5000) << room;
+    EXPECT_EQ(fs::exists(target() / "NEW.TXT"), all) << room;
+    if (all) {
+      EXPECT_EQ(read_file(target() / "NEW.TXT"), text);
+    }
+    EXPECT_EQ(ziptest::tree(target()).size(), all ? 2u : 1u) << room;  // no temporary left
+  }
+}
+
+// The tool itself, as a user runs it: output and exit status.
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+
+ToolRun run_tool(const fs::path& dir, std::vector<std::string> args, const fs::path& ini) {
+  std::string exe = std::string(INK_BINARY_DIR) + "/tools/pkunzjr/pkunzjr";
+  args.insert(args.begin(), exe);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::string cfg = "INKPC_CONFIG=" + ini.string();
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("INKPC_CONFIG=", 0) != 0) envp.push_back(*e);
+  envp.push_back(cfg.data());
+  envp.push_back(nullptr);
+  fs::path out = dir / "out.txt", err = dir / "err.txt";
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ToolRun r;
+  pid_t pid = -1;
+  if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data()) == 0) {
+    int st = 0;
+    waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  }
+  posix_spawn_file_actions_destroy(&fa);
+  r.out = read_file(out);
+  r.err = read_file(err);
+  return r;
+}
+
+TEST_F(Pkunzjr, CommandLine) {
+  fs::path ini = tmp_.path() / "m.ini";
+  write_file(ini, "[drive.A]\npath = a\nremovable = yes\n[drive.C]\npath = c\n");
+  ASSERT_TRUE(ziptest::make_zip(a() / "INKDESK.ZIP", {{"INKDESK.CFG", "LPT =           1\n"}}));
+  write_file(a() / "NOTAZIP.ZIP", "PK but not really");
+  write_file(c() / "FILE", "");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;  // on standard output when status is 0, else on standard error
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "Usage: pkunzjr [-o] ARCHIVE TARGET\\"},
+      {{"-o", "--version"}, 0, "pkunzjr " INK_VERSION "\n"},
+      {{}, 2, "an archive and a target folder are needed"},
+      {{"-x", "A:\\INKDESK.ZIP", "C:\\OUT\\"}, 2, "unknown option -x"},
+      {{"-o", "A:\\NONE.ZIP", "C:\\OUT\\"}, 2, "A:\\NONE.ZIP: no such archive"},
+      {{"-o", "A:\\NOTAZIP.ZIP", "C:\\OUT\\"}, 2, "not a whole zip archive"},
+      {{"-o", "A:\\INKDESK.ZIP", "C:\\FILE\\"}, 2, "C:\\FILE: is a file"},
+      {{"-o", "A:\\INKDESK.ZIP", "C:\\NO\\OUT\\"}, 2, "C:\\NO\\OUT: not a folder"},
+      {{"-o", "A:\\INKDESK.ZIP", "C:\\OUT\\"}, 0, "  Inflating: C:\\OUT\\INKDESK.CFG\n"},
+      {{"a:\\inkdesk.zip", "c:\\out"}, 1, "C:\\OUT\\INKDESK.CFG: is there already"},
+  };
+  for (const Case& k : cases) {
+    ToolRun r = run_tool(tmp_.path(), k.args, ini);
+    std::string what = k.args.empty() ? "(none)" : k.args[0];
+    EXPECT_EQ(r.status, k.status) << what << "\n" << r.err;
+    const std::string& text = k.status == 0 ? r.out : r.err;
+    EXPECT_NE(text.find(k.says), std::string::npos) << what << ": " << text;
+  }
+  EXPECT_EQ(read_file(c() / "OUT" / "INKDESK.CFG"), "LPT =           1\n");
+}
+
+}  // namespace

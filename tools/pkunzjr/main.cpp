@@ -1,0 +1,118 @@
+// pkunzjr: unpacks a zip archive into a folder of the emulated PC's drives, as the installer
+// starts it ("pkunzjr -o A:\INKDESK.ZIP C:\QX2740\") or a user does by hand. Its DOS paths go
+// through the drives of the machine settings (INKPC_CONFIG) like those of any program here.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "pc/dos/dos.h"
+#include "pc/machine.h"
+#include "pc/run.h"
+#include "tools/pkunzjr/unzip.h"
+#include "tools/version.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: pkunzjr [-o] ARCHIVE TARGET\\\n"
+    "Unpacks the zip archive ARCHIVE into the folder TARGET. Both are DOS paths on the drives\n"
+    "of the emulated PC (the machine settings named by INKPC_CONFIG), for example\n"
+    "  pkunzjr -o A:\\INKDESK.ZIP C:\\QX2740\\\n"
+    "\n"
+    "  -o         replace files that exist (without it they are kept)\n"
+    "  -h, --help show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "An archive holding a name that could lead outside TARGET (an absolute name, a drive, \"..\",\n"
+    "a symbolic link, a name that meets a link in TARGET) is refused and nothing is unpacked.\n"
+    "Exit status: 0 all unpacked, 1 some entries not (damaged, not written, kept), 2 bad\n"
+    "arguments or no usable archive or target, 3 archive refused.\n";
+
+void error(const std::string& text) {
+  std::fprintf(stderr, "pkunzjr: %s\n", text.c_str());
+}
+
+// "C:\QX2740\" and "c:\qx2740" both name the folder C:\QX2740; a drive's root keeps its
+// backslash.
+std::string folder_path(std::string p) {
+  while (p.size() > 3 && (p.back() == '\\' || p.back() == '/')) p.pop_back();
+  for (char& c : p)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return p;
+}
+
+int pkunzjr_main(int argc, char** argv) {
+  pkunzjr::Options options;
+  const char* archive = nullptr;
+  const char* target = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-o") == 0 || std::strcmp(argv[i], "-O") == 0) {
+      options.overwrite = true;
+    } else if (argv[i][0] == '-') {
+      error(std::string("unknown option ") + argv[i] + " (see pkunzjr --help)");
+      return pkunzjr::kUsage;
+    } else if (!archive) {
+      archive = argv[i];
+    } else if (!target) {
+      target = argv[i];
+    } else {
+      error("too many arguments (see pkunzjr --help)");
+      return pkunzjr::kUsage;
+    }
+  }
+  if (!archive || !target) {
+    error("an archive and a target folder are needed (see pkunzjr --help)");
+    return pkunzjr::kUsage;
+  }
+  pc::Dos& dos = pc::current().dos();
+  std::string host;
+  struct stat st;
+  if (!dos.resolve(archive, &host) || ::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    error(std::string(archive) + ": no such archive on the drives");
+    return pkunzjr::kUsage;
+  }
+  std::string why;
+  zip_t* za = pkunzjr::open_archive(host, &why);
+  if (!za) {
+    error(std::string(archive) + ": not a whole zip archive (" + why + ")");
+    return pkunzjr::kUsage;
+  }
+  std::string folder = folder_path(target);
+  pc::Dos::Placement place;
+  uint16_t err = 0;
+  if (!dos.resolve_for_writing(folder, &place, &err)) {
+    error(folder + ": not a folder on the drives that can be unpacked into");
+    zip_discard(za);
+    return pkunzjr::kUsage;
+  }
+  if (place.exists ? !place.is_dir : ::mkdir(place.host.c_str(), 0777) != 0) {
+    error(folder + (place.exists ? ": is a file" : ": cannot make the folder"));
+    zip_discard(za);
+    return pkunzjr::kUsage;
+  }
+  std::printf("PKUNZJR %s: unpacking %s into %s\n", INK_VERSION, archive, folder.c_str());
+  pkunzjr::Messages messages{[](const std::string& line) { std::printf("%s\n", line.c_str()); },
+                             error};
+  pkunzjr::Status status = pkunzjr::unpack(za, dos, folder, options, messages);
+  zip_discard(za);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // --help and --version anywhere on the line are answered before anything else is done.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("pkunzjr %s\n", INK_VERSION);
+      return 0;
+    }
+  }
+  return pc::run_tool(argc, argv, pkunzjr_main);
+}

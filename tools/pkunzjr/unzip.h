@@ -1,0 +1,45 @@
+#pragma once
+// Unpacking a zip archive into a folder of an emulated DOS drive. The whole archive is looked at
+// before anything is written: an entry that could land outside the target (see entry_name.h), a
+// symbolic-link or device entry, or a name that meets a link already in the target refuses the
+// archive, and nothing is unpacked. Each file is then written beside its final place under a
+// temporary name and renamed over it only when its data and CRC are whole, so a damaged entry
+// never leaves a half-written file or spoils the one it would have replaced.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <zip.h>
+
+namespace pc {
+class Dos;
+}
+
+namespace pkunzjr {
+
+enum Status {
+  kDone = 0,         // every entry unpacked
+  kEntryFailed = 1,  // some entries were not: damaged data, a write that failed, a file kept
+  kUsage = 2,        // bad arguments, no archive, not a zip archive, no target folder
+  kRefused = 3,      // a hostile archive: nothing was unpacked
+};
+
+struct Options {
+  bool overwrite = false;           // -o: replace files that exist
+  uint64_t max_bytes = UINT64_MAX;  // what the entries may expand to, together
+};
+
+// Progress lines (one a file) and error messages, without line ends.
+struct Messages {
+  std::function<void(const std::string&)> progress;
+  std::function<void(const std::string&)> error;
+};
+
+// Opens an archive file for reading (false, with the reason, when it is not a whole zip archive).
+zip_t* open_archive(const std::string& host_path, std::string* why);
+
+// Unpacks into target, a DOS folder that exists ("C:\QX2740"). The archive stays open.
+Status unpack(zip_t* archive, pc::Dos& dos, const std::string& target, const Options& options,
+              const Messages& messages);
+
+}  // namespace pkunzjr

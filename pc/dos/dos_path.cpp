@@ -98,12 +98,20 @@ bool split(std::string_view p, std::vector<std::string>* comps) {
   return true;
 }
 
+// DOS keeps a name and its extension blank-padded to 8 and 3 characters: blanks at the end of
+// either are padding, not part of the name.
+std::string_view unpadded(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
 }  // namespace
 
 bool dos_component(std::string_view in, std::string* out) {
   size_t dot = in.find('.');
-  std::string_view base = in.substr(0, dot);
-  std::string_view ext = dot == std::string_view::npos ? std::string_view() : in.substr(dot + 1);
+  std::string_view base = unpadded(in.substr(0, dot));
+  std::string_view ext =
+      dot == std::string_view::npos ? std::string_view() : unpadded(in.substr(dot + 1));
   if (base.empty()) return false;
   for (char c : base)
     if (!valid_char(static_cast<unsigned char>(c))) return false;
@@ -123,7 +131,7 @@ DosName resolve_name(const Dos::Impl& d, std::string_view p) {
   // A device answers to its name in any directory, on any drive, with any extension.
   size_t cut = p.find_last_of("\\/:");
   std::string_view last = cut == std::string_view::npos ? p : p.substr(cut + 1);
-  std::string dev = upper(last.substr(0, last.find('.')));
+  std::string dev = upper(unpadded(last.substr(0, last.find('.'))));
   if (!dev.empty() && d.find_device(dev)) {
     n.device = dev;
     n.exists = true;

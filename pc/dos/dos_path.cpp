@@ -118,7 +118,10 @@ bool dos_component(std::string_view in, std::string* out) {
   for (char c : ext)
     if (!valid_char(static_cast<unsigned char>(c))) return false;
   *out = upper(base.substr(0, 8));
-  if (!ext.empty()) *out += "." + upper(ext.substr(0, 3));
+  if (!ext.empty()) {
+    out->push_back('.');
+    *out += upper(ext.substr(0, 3));
+  }
   return true;
 }
 
@@ -239,10 +242,12 @@ std::string Dos::dos_path_of(const std::string& host_path) const {
   if (!real_path(host_path, &real)) {
     // A file yet to be made: its folder must exist.
     size_t slash = host_path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : host_path.substr(0, slash);
+    std::string dir = ".";
     if (slash == 0) dir = "/";
+    if (slash != 0 && slash != std::string::npos) dir.assign(host_path, 0, slash);
     if (!real_path(dir, &real)) return "";
-    real += (real == "/" ? "" : "/") + host_path.substr(slash + 1);
+    if (real != "/") real.push_back('/');
+    real.append(host_path, slash + 1);
   }
   for (int i = 0; i < 26; ++i) {
     const DosDrive& dr = impl_->drives[size_t(i)];

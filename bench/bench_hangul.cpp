@@ -66,6 +66,7 @@ void latin_line(benchmark::State& st) {
 void Draw_Hangul16x16(benchmark::State& st) {
   InstallerScreen screen;
   hangul_line(st);
+  st.SetLabel("vs Draw_Latin8x16");
 }
 void Draw_Latin8x16(benchmark::State& st) {
   InstallerScreen screen;
@@ -77,6 +78,7 @@ void Draw_Hangul16x16Reverse(benchmark::State& st) {
   InstallerScreen screen;
   tk::hsetreverse(1);
   hangul_line(st);
+  st.SetLabel("vs Draw_Latin8x16Reverse");
 }
 void Draw_Latin8x16Reverse(benchmark::State& st) {
   InstallerScreen screen;

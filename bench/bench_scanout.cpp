@@ -27,6 +27,7 @@ void BM_ScanoutPlanar640x480(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * 640 * 480 * 4);
+  state.SetLabel("vs BM_MemcpyFrame640x480");
 }
 BENCHMARK(BM_ScanoutPlanar640x480);
 

@@ -2,13 +2,7 @@
 # Measures the CPU the idle panel takes in its SDL window under Xvfb: usage: bench/idle-cpu.sh
 # [build-folder]. Prints the share of one core over 10 seconds after a 3-second start.
 set -euo pipefail
-build="${1:-build}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$build/stage/disk" "$work/disk"
-rm -f "$work/disk/C/QX2740/inkpc.ini"
-printf '[display]\nfrontend = sdl\n[sdl]\nscale = 1\n[sound]\nspeaker = no\n[drive.C]\npath = disk/C\n' \
-  > "$work/inkpc.ini"
+source "$(dirname "$0")/window-env.sh" "${1:-build}"
 cat > "$work/measure.sh" <<'INNER'
 INKPC_CONFIG="$1/inkpc.ini" SDL_AUDIODRIVER=dummy "$1/disk/C/QX2740/inkdesk" &
 pid=$!

@@ -21,6 +21,7 @@ namespace pc {
 
 namespace {
 Machine* g_current = nullptr;
+unsigned g_generation = 0;  // see machine_generation
 
 Clock::Mode clock_mode(const Settings& s) {
   std::string frontend = s.get("display", "frontend", "sdl");
@@ -42,7 +43,7 @@ Machine::Machine(const Settings& settings) : settings_(settings), memory_(new ui
 }
 
 Machine::~Machine() {
-  if (g_current == this) g_current = nullptr;
+  if (g_current == this) g_current = nullptr, ++g_generation;
 }
 
 void Machine::set_frontend(std::unique_ptr<Frontend> fe) {
@@ -101,11 +102,17 @@ bool has_current() {
   return g_current != nullptr;
 }
 
+unsigned machine_generation() {
+  return g_generation;
+}
+
 CurrentMachine::CurrentMachine(Machine& m) : previous_(g_current) {
   g_current = &m;
+  ++g_generation;
 }
 CurrentMachine::~CurrentMachine() {
   g_current = previous_;
+  ++g_generation;
 }
 
 }  // namespace pc

@@ -119,6 +119,9 @@ constexpr size_t kPlaneBytes = 65536;
 uint8_t* vram_plane(int k);  // 16-colour modes: bit plane k (0-3) of segment A000h, 64 KB each
 uint8_t* vram_mono();        // Hercules: segment B000h, 64 KB (page 0 at 0, page 1 at 8000h)
 uint8_t* vram_linear();      // mode 13h: segment A000h as one linear 64 KB array
+// Moves on whenever another machine becomes current (or the current one ends): display memory
+// looked up before stays where it is as long as this stays.
+unsigned machine_generation();
 
 // ---- Timer and speaker
 // ---------------------------------------------------------------------------

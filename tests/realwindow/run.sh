@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The panel in a real SDL window under Xvfb, driven with real X input: keys and a click move the
 # current button, a hot letter opens a menu and a click on a row its list, Esc closes both, Alt-X
-# ends the program with exit status 0. Exit 77 (skipped) without Xvfb.
+# ends the program with exit status 0, a missing sound device costs one line on stderr at most.
+# Exit 77 (skipped) without Xvfb.
 set -u
 stage="$1"
 for tool in xvfb-run xdotool import; do
@@ -19,13 +20,15 @@ frontend = sdl
 [sdl]
 scale = 1
 [sound]
-speaker = no
+speaker = yes
 [drive.C]
 path = disk/C
 [trace]
 file = trace.txt
 INI
-export INKPC_CONFIG="$work/inkpc.ini" SDL_AUDIODRIVER=dummy
-# Sanitizer builds: the system libraries behind SDL keep memory until exit.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# A sound driver with no such device, on any machine: the tones fall back to silence quietly.
+export INKPC_CONFIG="$work/inkpc.ini" SDL_AUDIODRIVER=alsa AUDIODEV=inkpc-no-such-device
+# Sanitizer builds: the system libraries behind SDL keep memory until exit (and the list of what
+# was let go would count as lines on stderr).
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$(dirname "$0")/session.sh" "$work"

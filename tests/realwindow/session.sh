@@ -46,4 +46,7 @@ wait "$pid"
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/stderr.txt")"
 grep -q ' exit 0$' "$work/trace.txt" || fail "no exit in the trace"
+# At most one line, the program's own, however the sound library takes a missing device.
+[ "$(grep -c . "$work/stderr.txt")" -le 1 ] && ! grep -qv '^inkdesk: ' "$work/stderr.txt" ||
+  fail "stderr: $(cat "$work/stderr.txt")"
 echo "PASSED: keys, clicks, a menu, a list and Alt-X in a real window"

@@ -86,6 +86,35 @@ TEST(DriverSlots, AutoselectTable) {
   EXPECT_EQ(tk::_autoselect(41), 0);
 }
 
+// The drivers keep the display memory between calls; a page, a segment or a machine of its own
+// must still be drawn into.
+TEST(DriverSlots, DrawingFollowsTheCurrentDisplayMemory) {
+  for (int round = 0; round < 2; ++round) {
+    Screen s("ega");
+    tk::_page = 1;
+    ASSERT_EQ(s.start(2), 0);
+    ASSERT_EQ(tk::_dispseg, 0xA800);
+    tk::_hputpixel(0, 0, 15);
+    tk::_dispseg = 0xA000;
+    tk::_hputpixel(1, 0, 15);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(pc::vram_plane(k)[0x8000], 0x80) << round;
+      EXPECT_EQ(pc::vram_plane(k)[0], 0x40) << round;
+    }
+  }
+  // Another machine made current for a while, then ended: drawing goes back to this one's.
+  Screen a;
+  ASSERT_EQ(a.start(), 0);
+  {
+    pc::Machine b(displaytest::settings("vga"));
+    pc::CurrentMachine use(b);
+    tk::_hputpixel(0, 0, 15);
+    EXPECT_EQ(pc::vram_plane(0)[0], 0x80);
+  }
+  tk::_hputpixel(1, 0, 15);
+  EXPECT_EQ(pc::vram_plane(0)[0], 0x40);
+}
+
 TEST(DriverDetect, EachAdapterAnswersAsItsCard) {
   const std::pair<const char*, int> cases[] = {{"vga", 9},     {"ega", 3},      {"ega64", 4},
                                                {"egamono", 5}, {"hercules", 7}, {"none", -1}};

@@ -5,68 +5,14 @@
 #include <random>
 #include <vector>
 
-#include "test_surface_fixture.h"
+#include "pixel_model.h"
 #include "toolkit/display/blit_image.h"
 
-using displaytest::Screen;
+using namespace pixelmodel;
 
 namespace {
 
-struct Layout {
-  int planes, width, height;
-  uint8_t* plane(int k) const { return planes == 1 ? pc::vram_mono() : pc::vram_plane(k); }
-  size_t offset(int x, int y) const {
-    return planes == 1 ? size_t((y % 4) * 0x2000 + (y / 4) * 80 + x / 8) : size_t(y * 80 + x / 8);
-  }
-};
-
-using Memory = std::vector<std::vector<uint8_t>>;
-
-Memory read_memory(const Layout& l) {
-  Memory m(l.planes);
-  for (int k = 0; k < l.planes; ++k) m[k].assign(l.plane(k), l.plane(k) + pc::kPlaneBytes);
-  return m;
-}
-void write_memory(const Layout& l, const Memory& m) {
-  for (int k = 0; k < l.planes; ++k) std::copy(m[k].begin(), m[k].end(), l.plane(k));
-}
-int bit(const Memory& m, const Layout& l, int k, int x, int y) {
-  return (m[k][l.offset(x, y)] >> (7 - x % 8)) & 1;
-}
-void set_bit(Memory& m, const Layout& l, int k, int x, int y, int v) {
-  uint8_t& b = m[k][l.offset(x, y)];
-  b = uint8_t(v ? b | (0x80 >> (x % 8)) : b & ~(0x80 >> (x % 8)));
-}
-
-Memory random_memory(const Layout& l, std::mt19937& rng) {
-  Memory m(l.planes, std::vector<uint8_t>(pc::kPlaneBytes));
-  for (auto& p : m)
-    for (size_t i = 0; i < p.size(); i += 4) {
-      uint32_t v = rng();
-      std::memcpy(p.data() + i, &v, 4);
-    }
-  return m;
-}
-
-struct Case {
-  const char* adapter;
-  bool narrow;
-};
-const Case kCases[] = {{"vga", false}, {"vga", true}, {"hercules", false}, {"hercules", true}};
-
-class SpeedPaths : public ::testing::TestWithParam<Case> {
- protected:
-  void SetUp() override {
-    screen_ = std::make_unique<Screen>(GetParam().adapter);
-    ASSERT_EQ(screen_->start(), 0);
-    tk::blit::narrow_only = GetParam().narrow;
-    bool mono = std::string(GetParam().adapter) == "hercules";
-    layout_ = Layout{mono ? 1 : 4, 640, mono ? 400 : 480};
-  }
-  void TearDown() override { tk::blit::narrow_only = false; }
-  std::unique_ptr<Screen> screen_;
-  Layout layout_{};
-};
+class SpeedPaths : public DriverTest {};
 
 TEST_P(SpeedPaths, ImagePutMatchesThePixelModel) {
   const Layout& l = layout_;
@@ -132,9 +78,6 @@ TEST_P(SpeedPaths, ScrollMatchesThePixelModel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, SpeedPaths, ::testing::ValuesIn(kCases), [](const auto& info) {
-  return std::string(info.param.adapter[0] == 'v' ? "Planar" : "Mono") +
-         (info.param.narrow ? "Narrow" : "Wide");
-});
+INSTANTIATE_TEST_SUITE_P(Drivers, SpeedPaths, ::testing::ValuesIn(kCases), case_name);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "toolkit/display/blit.h"
+#include "toolkit/display/blit_lanes.h"
 
 namespace tk::blit {
 
@@ -42,85 +43,6 @@ void get_image(const S& s, int x, int y, int w, int h, uint8_t* data) {
       if (lo < hi) std::memcpy(dst + (lo - b0), s.row(k, y + j) + lo, size_t(hi - lo));
     }
   }
-}
-
-// The row loops below run once a line; forced inline so that what they hoist stays hoisted.
-#define TK_BLIT_INLINE inline __attribute__((always_inline))
-
-// The row loops are built twice: in 16-byte lanes for any x86-64 and in 32-byte lanes for
-// processors that have them, picked once at run time.
-// Tests set narrow_only to run the 16-byte build on any processor.
-inline bool narrow_only = false;
-#if defined(__x86_64__) && defined(__GNUC__)
-#define TK_BLIT_WIDE __attribute__((target("avx2")))
-inline bool wide_lanes() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes && !narrow_only;
-}
-#else
-#define TK_BLIT_WIDE
-inline bool wide_lanes() {
-  return false;
-}
-#endif
-
-// out[i] = in[i] << r | in[i + 1] >> (8 - r) for i < n, reading in[0 .. n]; 0 <= r <= 7.
-// W bytes a step in 16-bit lanes; the byte masks drop what a lane shift carries across the
-// byte boundary. The masks are made once for all the rows of an image.
-template <int W>
-class Shifter {
- public:
-  TK_BLIT_INLINE explicit Shifter(int r) : r_(r) {
-    const uint16_t lo = uint16_t((0xFF << r) & 0xFF), hi = uint16_t(0xFF >> (8 - r));
-    ml_ = v{} + uint16_t(lo | lo << 8), mr_ = v{} + uint16_t(hi | hi << 8);
-  }
-  TK_BLIT_INLINE void run(uint8_t* __restrict out, const uint8_t* __restrict in, int n) const {
-    if (n >= W) {
-      int i = 0;
-      for (; i + W <= n; i += W) step<v>(out + i, in + i);
-      if (i < n) step<v>(out + n - W, in + n - W);  // the tail, overlapping the last step
-    } else if (W > 16 && n >= 16) {
-      step<h>(out, in);
-      step<h>(out + n - 16, in + n - 16);
-    } else {
-      for (int i = 0; i < n; ++i) out[i] = uint8_t((in[i] << r_) | (in[i + 1] >> (8 - r_)));
-    }
-  }
-
- private:
-  typedef uint16_t v __attribute__((vector_size(W)));
-  typedef uint16_t h __attribute__((vector_size(16)));
-  template <class V>
-  TK_BLIT_INLINE void step(uint8_t* out, const uint8_t* in) const {
-    V a, b, ml, mr;
-    std::memcpy(&a, in, sizeof a);
-    std::memcpy(&b, in + 1, sizeof b);
-    std::memcpy(&ml, &ml_, sizeof ml);
-    std::memcpy(&mr, &mr_, sizeof mr);
-    V o = ((a << r_) & ml) | ((b >> (8 - r_)) & mr);
-    std::memcpy(out, &o, sizeof o);
-  }
-  int r_;
-  v ml_, mr_;
-};
-
-// Copies n bytes between distinct lines in 16-byte moves kept inline: a span is at most a line
-// (80 bytes), too short for a library call to pay.
-TK_BLIT_INLINE void copy_span(uint8_t* __restrict to, const uint8_t* __restrict from, int n) {
-  typedef uint8_t v16 __attribute__((vector_size(16)));
-  auto move = [&](int i) __attribute__((always_inline)) {
-    v16 a;
-    std::memcpy(&a, from + i, 16);
-    __asm__("" : "+x"(a));  // whole-vector moves, not pieces or a library call
-    std::memcpy(to + i, &a, 16);
-  };
-  if (n < 16) {
-    for (int i = 0; i < n; ++i) to[i] = from[i];
-    return;
-  }
-  int i = 0;
-  for (; i + 16 <= n; i += 16) move(i);
-  if (i < n) move(n - 16);  // the tail, overlapping the last move
 }
 
 // Where each display byte of an image row comes from; the same for every row of one put.
@@ -262,52 +184,24 @@ void put_image(const S& s, int x, int y, int w, int h, const uint8_t* data) {
 }
 
 // Line `first` + d * i goes to `first` + d * (i - n) for i < lines: lines go in the order that
-// reads each one before it is overwritten, and within a span different lines never overlap.
+// reads each one before it is overwritten, and within a row the two lines are different ones.
+// Each row is one span put from the source line, edges under their masks.
 template <class S>
 void move_lines(const S& s, int first, int lines, int d, int n, int b0, int b1, uint8_t lm,
                 uint8_t rm) {
-  const int m = b1 - b0;
-  for (int k = 0; k < S::kPlanes; ++k)
-    for (int i = 0; i < lines; ++i) {
-      const uint8_t* from = s.row(k, first + d * i) + b0;
-      uint8_t* to = s.row(k, first + d * (i - n)) + b0;
-      put_masked(to, from[0], lm);
-      copy_span(to + 1, from + 1, m - 1);
-      put_masked(to + m, from[m], rm);
-    }
-}
-
-// Spans nearly as long as the lines, on a surface whose lines follow each other: all moved
-// lines of a plane go in one memmove from line `from` to line `to`, and the bytes between the
-// spans (one edge byte, the gap, the next line's edge byte, at most 16 bytes) are kept beforehand
-// and put back after, the edge bytes under their masks.
-constexpr int kMaxBlockLines = 1024;
-template <class S>
-void move_block(const S& s, int from, int to, int lines, int b0, int m, uint8_t lm, uint8_t rm) {
-  typedef uint8_t v16 __attribute__((vector_size(16)));
-  constexpr int kLine = S::kBytesPerLine;
-  const int g = kLine - m - 1;  // bytes between two spans
-  uint8_t mask[16];
-  std::memset(mask, 0xFF, sizeof mask);
-  std::memset(mask, 0, size_t(g + 2));
-  mask[0] = rm, mask[g + 1] = lm;
-  v16 keep_new;
-  std::memcpy(&keep_new, mask, 16);
-  v16 kept[kMaxBlockLines];
-  for (int k = 0; k < S::kPlanes; ++k) {
-    uint8_t* d = s.row(k, to) + b0;
-    const uint8_t first = d[0], last = d[(lines - 1) * kLine + m];
-    for (int j = 0; j < lines - 1; ++j) std::memcpy(&kept[j], d + j * kLine + m, 16);
-    std::memmove(d, s.row(k, from) + b0, size_t(lines - 1) * kLine + m + 1);
-    for (int j = 0; j < lines - 1; ++j) {
-      v16 now;
-      std::memcpy(&now, d + j * kLine + m, 16);
-      now = (now & keep_new) | (kept[j] & ~keep_new);
-      std::memcpy(d + j * kLine + m, &now, 16);
-    }
-    put_masked(d, first, uint8_t(~lm));
-    put_masked(d + (lines - 1) * kLine + m, last, uint8_t(~rm));
-  }
+  static_assert(S::kBytesPerLine % 16 == 0, "lines of whole granules");
+  const Span p(b0, b1, lm, rm, S::kBytesPerLine);
+  by_shape(
+      p, [&](auto shape) __attribute__((always_inline)) {
+        for (int k = 0; k < S::kPlanes; ++k)
+          for (int i = 0; i < lines; ++i) {
+            const uint8_t* from = s.row(k, first + d * i);
+            auto src = [from](Granule & out, int at) __attribute__((always_inline)) {
+              load<16>(out, from + at);
+            };
+            put_span<decltype(shape)::value>(s.row(k, first + d * (i - n)), p, src);
+          }
+      });
 }
 
 // Rows y + n .. y + h - 1 move up by n (up) or rows y .. y + h - 1 - n move down by n.
@@ -329,11 +223,6 @@ void scroll(const S& s, int x, int y, int w, int h, int n, bool up) {
   int b0 = floor_div8(x), b1 = floor_div8(x + w - 1);
   uint8_t lm = left_mask(x), rm = right_mask(x + w - 1);
   if (b0 == b1) lm = rm = uint8_t(lm & rm);
-  if (S::contiguous && b1 - b0 + 1 >= S::kBytesPerLine - 14 && lines >= 2 &&
-      lines <= kMaxBlockLines) {
-    move_block(s, up ? y + n : y, up ? y : y + n, lines, b0, b1 - b0, lm, rm);
-    return;
-  }
   // Up: line y + n + i goes to y + i; down: line y + lines - 1 - i goes to y + h - 1 - i.
   const int first = up ? y + n : y + lines - 1, d = up ? 1 : -1;
   move_lines(s, first, lines, d, n, b0, b1, lm, rm);

@@ -1,9 +1,11 @@
 #pragma once
-// The display-driver layer: 20 primitive slots (current slot plus one per device), the link and
+// The display-driver layer: the primitive slots (current slot plus one per device), the link and
 // select functions that fill them, the two driver families (16-colour planar and Hercules), the
-// adapter detection and the Hercules mode set.
+// adapter detection and the Hercules mode set. Beside the twenty primitives of the slot table a
+// twenty-first slot draws a run of opaque 8 x 16 glyphs in one call, for the string output.
 #include <cstdint>
 
+#include "pc/services.h"
 #include "toolkit/display/surface.h"
 
 namespace tk {
@@ -16,6 +18,9 @@ using putpixel_fn = void (*)(int x, int y, int color);
 using getpixel_fn = int (*)(int x, int y);
 using regs_fn = void (*)();
 using sprite_fn = void (*)(int x, int y, int w, int h, const uint8_t* shape, const uint8_t* mask);
+// n glyphs of 16 bytes side by side from (x, y), 8 pixels apart: what n calls of the opaque
+// 8 x 16 glyph primitive at x, x + 8, ... would draw, in one call.
+using fontrun_fn = void (*)(int x, int y, const uint8_t* const* glyphs, int n, int fore, int back);
 
 // Current slots (what drawing calls). Device slots are CN_HGC_..., CN_EGA_..., CN_VGA_...,
 // CN_HIC_... with the same suffix.
@@ -39,12 +44,13 @@ extern sprite_fn _hputsprite;
 extern regs_fn _hsaveregs;
 extern rectop_fn _hscroll;
 extern line_fn _hvline;
+extern fontrun_fn _hputfont8x16run;
 
 void LINK_EGA_all();
 void LINK_HGC_all();
 void SELECT_all(int device);
 
-// The twenty primitives in slot-table order, with their slot types.
+// The twenty primitives in slot-table order, then the glyph run, with their slot types.
 #define TK_PRIMITIVES(X)        \
   X(hbackscroll, rectop_fn)     \
   X(hclrscr, rectop_fn)         \
@@ -65,7 +71,8 @@ void SELECT_all(int device);
   X(hputsprite, sprite_fn)      \
   X(hsaveregs, regs_fn)         \
   X(hscroll, rectop_fn)         \
-  X(hvline, line_fn)
+  X(hvline, line_fn)            \
+  X(hputfont8x16run, fontrun_fn)
 
 // Device slots, the members of both families, and the per-primitive link and select calls.
 #define TK_DECLARE_PRIMITIVE(name, type)                                  \
@@ -96,6 +103,7 @@ void EGA_hputsprite(int x, int y, int w, int h, const uint8_t* shape, const uint
 void EGA_hsaveregs();
 void EGA_hscroll(int x, int y, int w, int h, int n);
 void EGA_hvline(int x, int y, int length, int color);
+void EGA_hputfont8x16run(int x, int y, const uint8_t* const* glyphs, int n, int fore, int back);
 
 void HGC_hbackscroll(int x, int y, int w, int h, int n);
 void HGC_hclrscr(int x, int y, int w, int h, int color);
@@ -117,6 +125,7 @@ void HGC_hputsprite(int x, int y, int w, int h, const uint8_t* shape, const uint
 void HGC_hsaveregs();
 void HGC_hscroll(int x, int y, int w, int h, int n);
 void HGC_hvline(int x, int y, int length, int color);
+void HGC_hputfont8x16run(int x, int y, const uint8_t* const* glyphs, int n, int fore, int back);
 
 // What an empty slot holds: each ends the program with its fatal message and status 1.
 [[noreturn]] void NULL_connector();
@@ -131,6 +140,23 @@ extern uint8_t _EGA_GCR[9];
 
 // Every slot back to its start value and the sprite window to the full screen (tests).
 void reset_drivers();
+
+// The drivers keep where the current mode's display memory lies from one call to the next (a
+// glyph is too small a piece of work to look the planes up for), as long as the machine, the
+// display segment and the mode's size stay.
+template <class S, S (*Find)()>
+const S& _keptsurface() {
+  static S s;
+  static unsigned machine = ~0u;
+  static uint16_t seg = 0;
+  static sint width = -1, height = -1;
+  const unsigned now = pc::machine_generation();
+  if (machine != now || seg != _dispseg || width != _pxwidth || height != _pyheight) {
+    s = Find();
+    machine = now, seg = _dispseg, width = _pxwidth, height = _pyheight;
+  }
+  return s;
+}
 
 // Device numbers.
 constexpr int HGC = 1, EGA = 2, VGA = 3, HIC = 4;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "pc/services.h"
+#include "toolkit/display/blit_glyph.h"
 #include "toolkit/display/blit_image.h"
 #include "toolkit/display/driver.h"
 #include "toolkit/display/text.h"
@@ -24,7 +25,7 @@ struct Planar {
 
 // The visible surface of the current mode; lines that would not fit in the 64 KB planes from
 // the page start are cut off.
-Planar surface() {
+Planar find_surface() {
   Planar s;
   uint32_t off = _dispseg >= 0xA000 ? uint32_t(_dispseg - 0xA000) * 16 : 0;
   if (off >= pc::kPlaneBytes) off = 0;
@@ -33,6 +34,10 @@ Planar surface() {
   s.width = std::clamp<int>(_pxwidth, 0, 8 * Planar::kBytesPerLine);
   s.height = std::clamp<int>(_pyheight, 0, fit);
   return s;
+}
+
+const Planar& surface() {
+  return _keptsurface<Planar, find_surface>();
 }
 
 }  // namespace
@@ -54,7 +59,10 @@ int EGA_hgetpixel(int x, int y) {
 }
 
 void EGA_hputfont8x16(int x, int y, const uint8_t* g, int fore, int back) {
-  blit::put_glyph(surface(), x, y, g, 1, fore, back, true, 1, 1);
+  blit::put_glyph_run(surface(), x, y, &g, 1, fore, back);
+}
+void EGA_hputfont8x16run(int x, int y, const uint8_t* const* glyphs, int n, int fore, int back) {
+  blit::put_glyph_run(surface(), x, y, glyphs, n, fore, back);
 }
 void EGA_hputfont16x16(int x, int y, const uint8_t* g, int fore, int back) {
   blit::put_glyph(surface(), x, y, g, 2, fore, back, true, 1, 1);

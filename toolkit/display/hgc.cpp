@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "pc/services.h"
+#include "toolkit/display/blit_glyph.h"
 #include "toolkit/display/blit_image.h"
 #include "toolkit/display/driver.h"
 #include "toolkit/display/text.h"
@@ -22,13 +23,17 @@ struct Mono {
   static uint8_t fill(int color, int) { return color ? 0xFF : 0x00; }
 };
 
-Mono surface() {
+Mono find_surface() {
   Mono s;
   uint32_t off = (_dispseg == 0xB800) ? 0x8000 : 0;
   s.base = pc::vram_mono() + off;
   s.width = std::clamp<int>(_pxwidth, 0, 640);
   s.height = std::clamp<int>(_pyheight, 0, 400);  // four banks of 8 KB hold 400 lines at most
   return s;
+}
+
+const Mono& surface() {
+  return _keptsurface<Mono, find_surface>();
 }
 
 constexpr int kLit = 1, kDark = 0;
@@ -52,7 +57,10 @@ int HGC_hgetpixel(int x, int y) {
 }
 
 void HGC_hputfont8x16(int x, int y, const uint8_t* g, int, int) {
-  blit::put_glyph(surface(), x, y, g, 1, kLit, kDark, true, 1, 1);
+  blit::put_glyph_run(surface(), x, y, &g, 1, kLit, kDark);
+}
+void HGC_hputfont8x16run(int x, int y, const uint8_t* const* glyphs, int n, int, int) {
+  blit::put_glyph_run(surface(), x, y, glyphs, n, kLit, kDark);
 }
 void HGC_hputfont16x16(int x, int y, const uint8_t* g, int, int) {
   blit::put_glyph(surface(), x, y, g, 2, kLit, kDark, true, 1, 1);

@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "pc/clock.h"
 #include "pc/frontend/frontend.h"
 #include "pc/frontend/scanout.h"
+#include "pc/frontend/sdl/frame_pacer.h"
 #include "pc/frontend/sdl/sdl_keys.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -32,15 +35,40 @@ constexpr uint32_t kFrameMs = 15;         // at most ~60 frames a second
 constexpr uint32_t kCloseGraceMs = 3000;  // a program that ignores Alt-X is ended after this
 constexpr uint32_t kPumpMs = 5;           // host events are looked at this often at most
 
-std::string window_title() {
+std::string program_name() {
   char buf[4096];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   std::string name = n > 0 ? std::string(buf, size_t(n)) : std::string("inkdesk");
   size_t slash = name.rfind('/');
-  if (slash != std::string::npos) name = name.substr(slash + 1);
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string window_title() {
+  std::string name = program_name();
   for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
   return name;
 }
+
+// Sends the standard error handle to /dev/null for its lifetime: a sound library that finds no
+// device says so in a dozen lines of its own.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(2)) {
+    int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, 2);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
 
 class SdlFrontend final : public Frontend {
  public:
@@ -90,12 +118,14 @@ class SdlFrontend final : public Frontend {
     present(m);
   }
 
-  // The program has nothing to do: show what it drew, then sleep until the host has an event.
+  // The program has nothing to do: show what it drew, then sleep until the host has an event, or
+  // only until a frame held back by the frame rate may be shown.
   void idle(Machine& m, unsigned ms) override {
     if (m.clock().mode() == Clock::Mode::virtual_) return;
     present(m);
+    uint32_t wait = pacer_.wait(SDL_GetTicks(), ms > kIdleWaitMs ? ms : kIdleWaitMs);
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, int(ms > kIdleWaitMs ? ms : kIdleWaitMs))) {
+    if (SDL_WaitEventTimeout(&e, int(wait))) {
       handle(m, e);
       while (SDL_PollEvent(&e)) handle(m, e);
     }
@@ -116,16 +146,27 @@ class SdlFrontend final : public Frontend {
   void finish(Machine&, int) override { shutdown(); }
 
  private:
+  // Without a sound device the tones are silent, said once; the probe itself stays quiet.
   void open_audio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    audio_up_ = true;
-    SDL_AudioSpec want{}, have{};
-    want.freq = kAudioRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (audio_) SDL_PauseAudioDevice(audio_, 0);
+    {
+      QuietStderr quiet;
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        audio_up_ = true;
+        SDL_AudioSpec want{}, have{};
+        want.freq = kAudioRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      }
+    }
+    if (audio_) {
+      SDL_PauseAudioDevice(audio_, 0);
+      return;
+    }
+    if (audio_up_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio_up_ = false;
+    std::fprintf(stderr, "%s: no sound device, tones are silent\n", program_name().c_str());
   }
 
   void shutdown() {
@@ -200,14 +241,15 @@ class SdlFrontend final : public Frontend {
     dirty_ = true;
   }
 
-  // Shows a frame only when display memory changed and the last frame is old enough. The
-  // memory is compared with a copy of what was shown, which costs far less than a scan-out.
+  // Shows a frame when display memory changed and the pacer lets it; the memory is compared
+  // with a copy of what was shown, which costs far less than a scan-out.
   void present(Machine& m) {
-    uint32_t now = SDL_GetTicks();
-    if (!dirty_ && now - last_present_ < kFrameMs) return;
-    last_present_ = now;
-    if (!memory_changed(m) && !dirty_) return;
+    if (!pacer_.pending() && (memory_changed(m) || dirty_)) pacer_.changed();
+    if (!pacer_.due(SDL_GetTicks())) return;
+    memory_changed(m);  // the copy is what this frame shows
+    dirty_ = false;
     scanout(m, frame_);
+    pacer_.shown(SDL_GetTicks());
     if (frame_.width == 0) return;  // text mode: keep the last picture
     if (frame_.width != width_ || frame_.height != height_) resize(frame_.width, frame_.height);
     SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), frame_.width * 4);
@@ -266,7 +308,7 @@ class SdlFrontend final : public Frontend {
   Video::View::Kind shadow_kind_ = Video::View::text;
   uint32_t shadow_offset_ = 0;
   unsigned shadow_serial_ = ~0u;
-  uint32_t last_present_ = 0;
+  FramePacer pacer_{kFrameMs};
   uint32_t last_pump_ = 0;
   bool dirty_ = true;
   bool close_requested_ = false;

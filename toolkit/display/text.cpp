@@ -39,6 +39,38 @@ Layout calcwin(int x, int y) {
   const window_t* wy = y >= 0 ? _CW : _FW;
   return {wx->left, wx->right, wx->width, wy->top, wy->bottom, wy->height};
 }
+
+// Plain opaque 8 x 16 Latin text can go to the driver a stretch at a time: the same pixels as a
+// glyph a call, without the per-glyph look-ups.
+bool run_possible() {
+  return _CW->eputfont == &_hputfont8x16 && _CW->eputchapxy == _eputch8x16 && _CW->isnormattr &&
+         _CW->charspace == 8;
+}
+
+// The glyph _eputch8x16 would draw for a printable code, or nullptr where it draws nothing.
+const uint8_t* run_glyph(uint8_t c) {
+  if (c >= 0x21 && _CW->AUX) return _CW->AUX + 16 * (c - 0x21);
+  return _CW->ENG ? _CW->ENG + 16 * c : nullptr;
+}
+
+// Draws the printable codes from text[i] on that still start on the line at px, and returns
+// how many it drew (0 when the first one has no glyph).
+unsigned put_run(const char* text, unsigned i, unsigned limit, int px, int py, int right) {
+  const uint8_t* glyphs[80];
+  unsigned n = 0;
+  while (n < 80 && i + n < limit && px + 8 * int(n) <= right) {
+    uint8_t c = uint8_t(text[i + n]);
+    if (c < 0x20 || c > 0x7E) break;
+    const uint8_t* g = run_glyph(c);
+    if (!g) break;
+    glyphs[n++] = g;
+  }
+  if (n == 0) return 0;
+  bool b = bracket_enter(px, py, 8 * int(n), 16);
+  _hputfont8x16run(px, py, glyphs, int(n), _CW->forecolor, _CW->backcolor);
+  bracket_leave(b);
+  return n;
+}
 }  // namespace
 
 void reset_text() {
@@ -126,6 +158,7 @@ void hputsnpxy(int x, int y, int n, const char* text) {
   int px = int(r.left + ax), py = int(r.top + ay);
   unsigned limit = unsigned(n);
   int tab = _CW->tabsize * cs;
+  const bool runs = run_possible();
 
   for (unsigned i = 0; text[i] && i < limit;) {
     uint8_t c = uint8_t(text[i]);
@@ -165,6 +198,9 @@ void hputsnpxy(int x, int y, int n, const char* text) {
       continue;
     } else if (ctrl) {
       ++i;  // other control codes are ignored and do not move the pen
+    } else if (unsigned k = runs ? put_run(text, i, limit, px, py, r.right) : 0) {
+      px += 8 * int(k);
+      i += k;
     } else {
       if (_CW->eputchapxy) _CW->eputchapxy(c, px, py);
       px += cs;

@@ -135,6 +135,7 @@ int run_set(const Invocation& inv) {
   if (takes_number(*s)) {
     if (want == panel::LINES) {
       r.number("value", "Value", want).text("message", "Result", "already so; nothing was sent");
+      r.object("changed", "", Report());
       return answer(inv, r);
     }
     const int16_t old = panel::LINES;

@@ -5,6 +5,7 @@
 #include "panel/panel.h"
 #include "panel/printer/detect.h"
 #include "panel/printer/state.h"
+#include "panel/printer/status.h"
 
 namespace ctl {
 
@@ -17,6 +18,21 @@ Report port_report() {
   return r;
 }
 
+// What the status the poll shows means for a script: a query that failed in the poll and an
+// unknown device ID after a restart say more than "not ready".
+int status_exit() {
+  switch (panel::STATUS) {
+    case 0:
+      return kExitOk;
+    case panel::kStatusComm:
+      return kExitFailed;
+    case panel::kStatusUnknownId:
+      return kExitNotOurs;
+    default:
+      return kExitNotReady;
+  }
+}
+
 }  // namespace
 
 int run_status(const Invocation& inv) {
@@ -26,7 +42,7 @@ int run_status(const Invocation& inv) {
   add_status(r);
   add_ink(r);
   r.text("device_id", "Device ID", panel::device_id_text());
-  return answer(inv, r, panel::STATUS == 0 ? kExitOk : kExitNotReady);
+  return answer(inv, r, status_exit());
 }
 
 int run_ink(const Invocation& inv) {

@@ -14,7 +14,8 @@ using jsontest::Value;
 
 const char kOptionsQuery[] = "bidi1 write a5 00 04 50 e0 e7 ee\n";
 const char kInkQuery[] = "bidi1 write a5 00 04 50 04 0c 00\n";
-const char kBlack[] = "[sim]\ncartridge = black\n";
+const char kColour[] = "cartridge colour";
+const char kBlack[] = "cartridge black";
 
 // What inkctl sends after its detection and one status poll: the detection ends with the
 // status-report selection.
@@ -24,43 +25,62 @@ std::string after_detection(const std::string& trace) {
   return at == std::string::npos ? std::string() : trace.substr(at + end.size());
 }
 
+// Each command against the printer in inkctl's process and in a tessasim daemon in the same
+// state: the same bytes on the wire and the same answer.
 TEST(InkctlCommands, EachCommandPutsThePanelsBytesOnTheWire) {
   struct Case {
-    const char* ini;
+    const char* state;
     std::vector<std::string> args;
     std::vector<std::string> wire;  // the command's writes, then what it reads back
   } cases[] = {
-      {"", {"set", "quality", "draft"}, {"a5 00 07 40 e0 e7 01 05 00 01", kOptionsQuery}},
-      {"", {"set", "bidirectional", "ON"}, {"a5 00 07 40 e0 e7 01 03 01 00", kOptionsQuery}},
-      {"", {"set", "paper", "Envel.  B5"}, {"a5 00 07 40 e0 e7 01 00 31 63", kOptionsQuery}},
-      {"", {"set", "paper", "envel. 10 land."}, {"a5 00 07 40 e0 e7 01 00 31 51"}},
-      {"", {"set", "top-margin", "2.00 inch"}, {"a5 00 07 40 e0 e7 01 05 01 c0", kOptionsQuery}},
-      {"", {"set", "ink-saver", "maximum"}, {"a5 00 07 40 e0 e7 01 05 05 03", kOptionsQuery}},
+      {kColour, {"set", "quality", "draft"}, {"a5 00 07 40 e0 e7 01 05 00 01", kOptionsQuery}},
+      {kColour, {"set", "bidirectional", "ON"}, {"a5 00 07 40 e0 e7 01 03 01 00", kOptionsQuery}},
+      {kColour, {"set", "paper", "Envel.  B5"}, {"a5 00 07 40 e0 e7 01 00 31 63", kOptionsQuery}},
+      {kColour, {"set", "paper", "envel. 10 land."}, {"a5 00 07 40 e0 e7 01 00 31 51"}},
+      {kColour,
+       {"set", "top-margin", "2.00 inch"},
+       {"a5 00 07 40 e0 e7 01 05 01 c0", kOptionsQuery}},
+      {kColour, {"set", "ink-saver", "maximum"}, {"a5 00 07 40 e0 e7 01 05 05 03", kOptionsQuery}},
       {kBlack, {"set", "ink-saver", "medium"}, {"a5 00 07 40 e0 e7 01 05 04 02", kOptionsQuery}},
-      {"", {"set", "transparency", "yes"}, {"a5 00 07 40 e0 e7 01 05 06 02", kOptionsQuery}},
-      {"",
+      {kColour, {"set", "transparency", "yes"}, {"a5 00 07 40 e0 e7 01 05 06 02", kOptionsQuery}},
+      {kColour,
        {"set", "font", "cg times"},
        {"a5 00 07 40 e0 e7 01 00 6a 00 a5 00 08 40 e0 e7 01 05 03 10 05", kOptionsQuery}},
-      {"", {"set", "orientation", "landscape"}, {"a5 00 07 40 e0 e7 01 00 37 01", kOptionsQuery}},
-      {"", {"set", "autowrap", "on"}, {"a5 00 07 40 e0 e7 01 05 02 01", kOptionsQuery}},
-      {"", {"set", "cr", "cr=cr+lf"}, {"a5 00 07 40 e0 e7 01 00 60 01", kOptionsQuery}},
-      {"", {"set", "lines", "128"}, {"a5 00 08 40 e0 e7 01 05 07 00 80", kOptionsQuery}},
-      {"", {"set", "symbol-set", "pc-866"}, {"a5 00 08 40 e0 e7 01 00 52 00 72", kOptionsQuery}},
-      {"", {"defaults", "user"}, {"1b 5b 4b 01 00 06", kOptionsQuery}},
-      {"", {"defaults", "Factory"}, {"1b 5b 4b 06 00 ff ba 00 00 00 b0", kOptionsQuery}},
-      {"", {"clean"}, {"a5 00 04 40 e0 0d 01"}},
-      {"", {"selftest"}, {"a5 00 07 40 e0 e7 01 05 08 ff"}},
-      {"", {"align"}, {"a5 00 06 40 e0 0b 01 00 02"}},
+      {kColour,
+       {"set", "orientation", "landscape"},
+       {"a5 00 07 40 e0 e7 01 00 37 01", kOptionsQuery}},
+      {kColour, {"set", "autowrap", "on"}, {"a5 00 07 40 e0 e7 01 05 02 01", kOptionsQuery}},
+      {kColour, {"set", "cr", "cr=cr+lf"}, {"a5 00 07 40 e0 e7 01 00 60 01", kOptionsQuery}},
+      {kColour, {"set", "lines", "128"}, {"a5 00 08 40 e0 e7 01 05 07 00 80", kOptionsQuery}},
+      {kColour,
+       {"set", "symbol-set", "pc-866"},
+       {"a5 00 08 40 e0 e7 01 00 52 00 72", kOptionsQuery}},
+      {kColour, {"defaults", "user"}, {"1b 5b 4b 01 00 06", kOptionsQuery}},
+      {kColour, {"defaults", "Factory"}, {"1b 5b 4b 06 00 ff ba 00 00 00 b0", kOptionsQuery}},
+      {kColour, {"clean"}, {"a5 00 04 40 e0 0d 01"}},
+      {kColour, {"selftest"}, {"a5 00 07 40 e0 e7 01 05 08 ff"}},
+      {kColour, {"align"}, {"a5 00 06 40 e0 0b 01 00 02"}},
       {kBlack, {"align", "print"}, {"a5 00 06 40 e0 0b 01 00 01"}},
-      {"", {"align", "3"}, {"a5 00 08 40 e0 0b 04 00 00 01 03"}},
+      {kColour, {"align", "3"}, {"a5 00 08 40 e0 0b 04 00 00 01 03"}},
       {kBlack, {"align", "No. 5"}, {"a5 00 08 40 e0 0b 04 00 00 00 05"}},
-      {"", {"reset-ink"}, {"a5 00 07 40 e0 09 03 02 03 04", kInkQuery}},
+      {kColour, {"reset-ink"}, {"a5 00 07 40 e0 09 03 02 03 04", kInkQuery}},
       {kBlack, {"reset-ink"}, {"a5 00 05 40 e0 09 01 01", kInkQuery}},
   };
   for (const Case& c : cases) {
-    Box box(c.ini);
+    std::string ini = std::string("[sim]\n") + c.state;
+    ini.replace(ini.find(' '), 1, " = ");
+    Box box(ini + "\n");
     Result r = box.run(c.args);
     ASSERT_EQ(r.status, 0) << c.args[0] << " " << r.err;
+    Box remote;
+    ctltest::Daemon daemon(remote, c.state);
+    ASSERT_TRUE(daemon.ready());
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--endpoint", daemon.endpoint()});
+    Result d = remote.run(args);
+    EXPECT_EQ(d.status, 0) << d.err;
+    EXPECT_EQ(d.out, r.out);
+    EXPECT_EQ(ctltest::wire(d.trace, "bidi1 write"), ctltest::wire(r.trace, "bidi1 write"));
     const std::string sent = after_detection(r.trace);
     std::vector<std::string> pieces;
     for (const std::string& w : c.wire)
@@ -137,9 +157,12 @@ TEST(InkctlCommands, SettingsThatMoveOthersSayWhatMoved) {
 
 TEST(InkctlCommands, LinesAlreadySoSendNothing) {
   Box box;
-  Result r = box.run({"set", "lines", "60"});
+  Result r = box.run({"set", "lines", "60", "--json"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("already so; nothing was sent"), std::string::npos) << r.out;
+  Value v;
+  ASSERT_TRUE(jsontest::parse(r.out, &v)) << r.out;
+  EXPECT_EQ(v.keys, (std::vector<std::string>{"setting", "value", "message", "changed"}));
+  EXPECT_EQ(v["message"].string, "already so; nothing was sent");
   EXPECT_TRUE(ctltest::wire(after_detection(r.trace), "bidi1 write").empty()) << r.trace;
 }
 

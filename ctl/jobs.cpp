@@ -59,11 +59,14 @@ Failure no_cartridge() {
   return {kExitNotReady, "no-cartridge", trimmed(panel::MSG_Result_UnknownInk)};
 }
 
+bool value_taken(const Setting& s, int want) {
+  return takes_number(s) ? panel::LINES == want : current(s).value == want;
+}
+
 // After a setting command: the settings read back as the item lists do, the report with what
-// else the command moved. A value the printer did not take fails.
+// else the command moved. A target whose value the printer did not take to want fails.
 int read_back(const Invocation& inv, Report r, const Setting* target,
-              const std::vector<std::string>& before, bool (*taken)(const Setting&, int),
-              int want) {
+              const std::vector<std::string>& before, int want) {
   bool known = false;
   for (int i = 0; i < kReadBackTries && !known; ++i) known = panel::check_options() == 1;
   if (!known)
@@ -86,17 +89,12 @@ int read_back(const Invocation& inv, Report r, const Setting* target,
   }
   r.text("message", "Result", trimmed(panel::MSG_Result_SetOK));
   r.object("changed", any ? "Also changed" : "", changed);
-  if (target && !taken(*target, want))
-    return fail(inv, {kExitFailed, "not-taken",
-                      std::string(target->name) +
-                          ": the command was sent, but the printer "
-                          "reports " +
-                          current_text(*target)});
+  if (target && !value_taken(*target, want))
+    return fail(inv,
+                {kExitFailed, "not-taken",
+                 std::string(target->name) + ": the command was sent, but the printer reports " +
+                     current_text(*target)});
   return answer(inv, r);
-}
-
-bool value_taken(const Setting& s, int want) {
-  return takes_number(s) ? panel::LINES == want : current(s).value == want;
 }
 
 int job_done(const Invocation& inv, const char* command, const char* message) {
@@ -152,7 +150,7 @@ int run_set(const Invocation& inv) {
       return fail(inv, f);
     if (panel::printCode(s->menu, s->row, want) == -1) return refused(inv);
   }
-  return read_back(inv, r, s, before, value_taken, want);
+  return read_back(inv, r, s, before, want);
 }
 
 int run_defaults(const Invocation& inv) {
@@ -167,7 +165,7 @@ int run_defaults(const Invocation& inv) {
   if (panel::printCode(kDefaultsMenu, kDefaultsRow, which) == -1) return refused(inv);
   Report r;
   r.text("defaults", "Defaults", value_name(panel::value_label(row->list, which)));
-  return read_back(inv, r, nullptr, before, value_taken, 0);
+  return read_back(inv, r, nullptr, before, 0);
 }
 
 int run_clean(const Invocation& inv) {
@@ -180,7 +178,7 @@ int run_clean(const Invocation& inv) {
 int run_selftest(const Invocation& inv) {
   int exit = kExitOk;
   if (!start(inv, &exit)) return exit;
-  if (panel::printCode(0, 6, 0) == -1) return refused(inv);
+  if (panel::printCode(kSelfTestMenu, kSelfTestRow, 0) == -1) return refused(inv);
   return job_done(inv, "selftest", panel::MSG_Result_SetOK);
 }
 

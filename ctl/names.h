@@ -25,8 +25,9 @@ const Setting* find_setting(std::string_view name);
 // The setting without a list: it takes a number (lines per page).
 bool takes_number(const Setting& s);
 
-// The row of "defaults factory|user" and of "align <pattern>".
+// The rows of "defaults factory|user", "selftest" and "align <pattern>".
 constexpr int kDefaultsMenu = 0, kDefaultsRow = 0;
+constexpr int kSelfTestMenu = 0, kSelfTestRow = 6;
 constexpr int kAlignMenu = 2, kAlignRow = 2;
 
 // A label as a value name: trimmed, runs of blanks as one blank.

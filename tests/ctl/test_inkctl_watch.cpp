@@ -39,25 +39,41 @@ TEST(InkctlWatch, TheFirstReportIsTheStateAtTheStart) {
       << t.out;
 }
 
+// inkctl watch --json on a tessasim daemon's printer in the given state, with the daemon at
+// hand to change it.
+class DaemonWatch {
+ public:
+  DaemonWatch(const std::string& state, int count)
+      : daemon_(box_, state),
+        child_(box_.start({"watch", "--json", "--count", std::to_string(count), "--endpoint",
+                           daemon_.endpoint()})) {}
+  bool ready() const { return daemon_.ready() && child_.running(); }
+  Value next() { return object_of(child_.out_until("\n", kGuardMs)); }
+  void ctl(const std::string& words) { daemon_.ctl(words); }
+  Result finish() { return child_.finish(); }
+
+ private:
+  Box box_;
+  ctltest::Daemon daemon_;
+  ctltest::Child child_;
+};
+
 // The daemon's printer changes while inkctl watches: each change is one report, and only a
 // change is.
 TEST(InkctlWatch, EachChangeOfStatusOrInkIsOneReport) {
-  Box box;
-  ctltest::Daemon daemon(box, "cartridge colour\nink 7 6 5 4");
-  ASSERT_TRUE(daemon.ready());
-  ctltest::Child w =
-      box.start({"watch", "--json", "--count", "4", "--endpoint", daemon.endpoint()});
-  const Value start = object_of(w.out_until("\n", kGuardMs));
+  DaemonWatch w("cartridge colour\nink 7 6 5 4", 4);
+  ASSERT_TRUE(w.ready());
+  const Value start = w.next();
   EXPECT_EQ(start["status"].number, 0);
   EXPECT_EQ(start["ink_level"].number, 4);
-  daemon.ctl("paper out");
-  const Value out = object_of(w.out_until("\n", kGuardMs));
+  w.ctl("paper out");
+  const Value out = w.next();
   EXPECT_EQ(out["status_text"].string, "Out of paper");
   EXPECT_GE(out["time"].number, start["time"].number + 2);  // a poll every 2 seconds
-  daemon.ctl("paper in");
-  EXPECT_EQ(object_of(w.out_until("\n", kGuardMs))["status"].number, 0);
-  daemon.ctl("ink 7 3 2 6");  // the printer says it is ready again: the ink is read anew
-  const Value ink = object_of(w.out_until("\n", kGuardMs));
+  w.ctl("paper in");
+  EXPECT_EQ(w.next()["status"].number, 0);
+  w.ctl("ink 7 3 2 6");  // the printer says it is ready again: the ink is read anew
+  const Value ink = w.next();
   EXPECT_EQ(ink["ink_level"].number, 2);
   EXPECT_EQ(ink["ink_colour"].number, 2);
   Result r = w.finish();
@@ -82,16 +98,13 @@ TEST(InkctlWatch, ASignalEndsItWithStatusZeroAfterTheExchangeUnderWay) {
 // A printer that is not ready at the start is watched all the same, as the panel goes on after
 // Ignore; the poll takes it up when it comes back.
 TEST(InkctlWatch, APrinterThatComesBackIsTakenUp) {
-  Box box;
-  ctltest::Daemon daemon(box, "cartridge black\nink 6\nbusy on");
-  ASSERT_TRUE(daemon.ready());
-  ctltest::Child w =
-      box.start({"watch", "--json", "--count", "2", "--endpoint", daemon.endpoint()});
-  const Value start = object_of(w.out_until("\n", kGuardMs));
+  DaemonWatch w("cartridge black\nink 6\nbusy on", 2);
+  ASSERT_TRUE(w.ready());
+  const Value start = w.next();
   EXPECT_EQ(start["status_text"].string, "Printer not Ready");
   EXPECT_TRUE(start["ink_level"].is_null());
-  daemon.ctl("busy off");
-  const Value back = object_of(w.out_until("\n", kGuardMs));
+  w.ctl("busy off");
+  const Value back = w.next();
   EXPECT_EQ(back["status"].number, 0);
   EXPECT_EQ(back["cartridge"].string, "black");
   EXPECT_EQ(back["ink_level"].number, 6);

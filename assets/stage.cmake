@@ -27,9 +27,11 @@ if(TARGET inkdesk AND TARGET pkunzjr)
   set(disk_a_files ${A}/installer/dos-read.me ${A}/disk/A/inkpc.ini)
   # The installer joins the disk once its program exists.
   set(inkinst_copy)
+  set(inkinst_dep)
   if(TARGET inkinst)
     set(inkinst_copy COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:inkinst>
                      ${DISK_A}/)
+    set(inkinst_dep inkinst)
   endif()
   add_custom_target(stage ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PANEL_DIR} ${STAGE}/printer-output
@@ -41,7 +43,7 @@ if(TARGET inkdesk AND TARGET pkunzjr)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${disk_a_files} $<TARGET_FILE:pkunzjr>
             ${DISK_A}/
     ${inkinst_copy}
-    DEPENDS inkdesk pkunzjr ${stage_files} ${A}/disk/CONFIG.SYS ${A}/disk/AUTOEXEC.BAT
-            ${A}/disk/inkpc.ini ${disk_a_files} ${DISK_A}/inkdesk.zip
+    DEPENDS inkdesk pkunzjr ${inkinst_dep} ${stage_files} ${A}/disk/CONFIG.SYS
+            ${A}/disk/AUTOEXEC.BAT ${A}/disk/inkpc.ini ${disk_a_files} ${DISK_A}/inkdesk.zip
     COMMENT "Staging the emulated hard disk and the distribution disk")
 endif()

@@ -12,10 +12,12 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/machine.h"
 #include "fuzz/temp_drive.h"
 #include "panel/printer/bidi.h"
 #include "pc/dos/device.h"
 #include "pc/dos/dos.h"
+#include "pc/lpt/endpoint.h"
 #include "pc/lpt/lpt.h"
 #include "pc/machine.h"
 #include "pc/runtime.h"
@@ -95,21 +97,64 @@ const char* const kWords[] = {
 };
 const char* const kPorts[] = {"BIDI1", "BIDI2", "BIDI3", "BIDIF", "BIDI9"};
 
+// The input of the moment, for the BIDIF device the machines were given once.
+Input* g_input = nullptr;
+Opens* g_opens = nullptr;
+
+// One machine for each Windows mode, built on the first input and kept.
+pc::Machine& machine(bool windows) {
+  static auto build = [](bool enhanced) {
+    pc::Settings s = pc::Settings::parse(
+        std::string("[clock]\nmode = virtual\n[video]\nadapter = none\n[lpt1]\nendpoint = sim\n") +
+        "[lpt2]\nendpoint = sim\n[windows]\nmode = " + (enhanced ? "enhanced" : "none") +
+        "\n[drive.C]\npath = " + drive().string() + "\n");
+    auto m = std::make_unique<pc::Machine>(s);
+    m->runtime().set_stderr_echo(false);
+    m->dos().add_device("BIDIF",
+                        [] { return std::make_unique<GarbledHandle>(*g_input, *g_opens); });
+    return m;
+  };
+  static const std::unique_ptr<pc::Machine> kMachines[2] = {build(false), build(true)};
+  return *kMachines[windows];
+}
+
+// Puts back what an input may leave, before its input and counters go: fresh printers behind
+// the ports (their faults and replies are state), no open DOS handle, no connection through the
+// virtual device.
+void reset(pc::Machine& m) {
+  for (int n = 1; n <= 2; ++n) {
+    std::string err;
+    m.lpt().set_endpoint(n, pc::make_endpoint("sim", "", &err));
+  }
+  fuzz_support::close_program_handles();
+  pc::Regs r;
+  r.ax = 0x1684;
+  r.bx = 0x302F;
+  pc::int2f(r);
+  for (uint16_t p = 0; p < 3 && (r.es || r.di); ++p) {
+    pc::Regs c;
+    c.dx = 17;  // release
+    c.cx = p;
+    pc::callfar(r.es, r.di, c);
+  }
+  panel::reset_channel();
+}
+
 }  // namespace
 
 // One input; false when a property does not hold.
 bool one(const uint8_t* data, size_t size) {
   Input in{data, size};
-  Opens opens;  // outlives the machine and so any handle it still holds
+  Opens opens;
+  g_input = &in;
+  g_opens = &opens;
   const bool windows = in.byte() & 1;
-  pc::Settings s = pc::Settings::parse(
-      std::string("[clock]\nmode = virtual\n[video]\nadapter = none\n[lpt1]\nendpoint = sim\n") +
-      "[lpt2]\nendpoint = sim\n[windows]\nmode = " + (windows ? "enhanced" : "none") +
-      "\n[drive.C]\npath = " + drive().string() + "\n");
-  pc::Machine m(s);
+  pc::Machine& m = machine(windows);
   pc::CurrentMachine use(m);
-  m.runtime().set_stderr_echo(false);
-  m.dos().add_device("BIDIF", [&] { return std::make_unique<GarbledHandle>(in, opens); });
+  struct AtEnd {
+    pc::Machine& m;
+    ~AtEnd() { reset(m); }
+  } at_end{m};
   panel::reset_channel();
   std::strcpy(panel::port, "BIDI1");
   std::string reply;

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "fuzz/machine.h"
 #include "fuzz/temp_drive.h"
 #include "panel/panel.h"
 #include "panel/printer/config.h"
@@ -34,45 +36,61 @@ bool in_lists() {
          in(CRDEF, 0, 1) && in(LINES, 1, 999) && in(CHARACTER, 0, 19) && in(LPT, 1, 3);
 }
 
-// The DOS layer may give a renamed file its own case.
-bool config_present(const std::filesystem::path& dir) {
+// The configuration file's host name: the DOS layer may give a renamed file its own case.
+std::string g_name = "inkdesk.cfg";
+
+// Finds the configuration file (into g_name) and removes whatever else a rewrite left beside
+// it, so that the next input starts from the same folder; false when there is no such file.
+bool keep_only_config(const std::filesystem::path& dir) {
+  bool found = false;
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-    std::string name = e.path().filename().string();
-    for (char& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    if (name == "inkdesk.cfg") return true;
+    std::string name = e.path().filename().string(), low = name;
+    for (char& ch : low) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    if (low == "inkdesk.cfg" && !found) {
+      g_name = name;
+      found = true;
+    } else {
+      std::filesystem::remove_all(e.path(), ec);
+    }
   }
-  return false;
+  return found;
+}
+
+pc::Machine& machine() {
+  static const std::unique_ptr<pc::Machine> m = [] {
+    auto built = std::make_unique<pc::Machine>(
+        pc::Settings::parse("[clock]\nmode = virtual\n[video]\nadapter = none\n"
+                            "[lpt1]\nendpoint = none\n[drive.C]\npath = " +
+                            drive().string() + "\n"));
+    built->runtime().set_stderr_echo(false);
+    return built;
+  }();
+  return *m;
 }
 
 }  // namespace
 
-// One input; false when a property does not hold.
+// One input; false when a property does not hold. The panel sits in the drive's root, as a
+// program started from C:\ finds its files: each DOS path then takes one folder look-up.
 bool one(const uint8_t* data, size_t size) {
-  const std::filesystem::path dir = drive() / "QX2740";
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-    std::filesystem::remove_all(e.path(), ec);
-  std::ofstream(dir / "inkdesk.cfg", std::ios::binary | std::ios::trunc)
+  const std::filesystem::path& dir = drive();
+  std::ofstream(dir / g_name, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), std::streamsize(size));
 
-  pc::Settings s = pc::Settings::parse(
-      "[clock]\nmode = virtual\n[video]\nadapter = none\n"
-      "[lpt1]\nendpoint = none\n[drive.C]\npath = " +
-      drive().string() + "\n");
-  pc::Machine m(s);
+  pc::Machine& m = machine();
   pc::CurrentMachine use(m);
-  m.runtime().set_stderr_echo(false);
   panel::reset_printer_state();
   panel::reset_config();
-  std::strcpy(panel::src_directory, "C:\\QX2740");
+  std::strcpy(panel::src_directory, "C:");
 
   panel::get_config();
   if (!in_lists()) return false;
   panel::put_config();
   panel::reset_printer_state();
   panel::get_config();
-  bool ok = in_lists() && config_present(dir);
+  bool ok = keep_only_config(dir) && in_lists();
+  ok = fuzz_support::close_program_handles() == 0 && ok;  // every file is closed again
   panel::src_directory[0] = '\0';
   return ok;
 }

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <vector>
+#include <memory>
 
+#include "fuzz/machine.h"
 #include "fuzz/temp_drive.h"
 #include "panel/logo.h"
 #include "panel/panel.h"
@@ -28,21 +29,35 @@ const std::filesystem::path& drive() {
   return folder.root();
 }
 
-// Planes hold pixel (x, y) at byte y * 80 + x / 8, bit 7 - x % 8. Only changed bytes are
-// looked at pixel by pixel.
-bool outside_unchanged(const std::vector<uint8_t>& before, int x0, int y0, int x1, int y1) {
+pc::Machine& machine() {
+  static const std::unique_ptr<pc::Machine> m = [] {
+    auto built = std::make_unique<pc::Machine>(pc::Settings::parse(
+        "[clock]\nmode = virtual\n[drive.C]\npath = " + drive().string() + "\n"));
+    built->runtime().set_stderr_echo(false);
+    return built;
+  }();
+  return *m;
+}
+
+// Planes hold pixel (x, y) at byte y * 80 + x / 8, bit 7 - x % 8. The screen was clear before
+// the picture, so no bit may be set outside its rectangle. Rows are tested eight bytes at a
+// time and only set bytes looked at pixel by pixel.
+FUZZ_HELPER bool only_inside(int x0, int y0, int x1, int y1) {
   for (int k = 0; k < 4; ++k) {
-    const uint8_t* now = pc::vram_plane(k);
-    const uint8_t* old = before.data() + size_t(k) * pc::kPlaneBytes;
-    for (size_t i = 0; i < 480 * 80; ++i) {
-      uint8_t diff = uint8_t(now[i] ^ old[i]);
-      if (!diff) continue;
-      int y = int(i / 80), xb = int(i % 80) * 8;
-      for (int b = 0; b < 8; ++b) {
-        int x = xb + b;
-        bool inside = x >= x0 && x <= x1 && y >= y0 && y <= y1;
-        if ((diff & (0x80 >> b)) && !inside) return false;
+    const uint8_t* plane = pc::vram_plane(k);
+    for (int y = 0; y < 480; ++y) {
+      const uint8_t* row = plane + y * 80;
+      uint64_t any = 0;
+      for (int w = 0; w < 80; w += 8) {
+        uint64_t v;
+        std::memcpy(&v, row + w, 8);
+        any |= v;
       }
+      if (!any) continue;
+      if (y < y0 || y > y1) return false;
+      for (int b = 0; b < 80; ++b)
+        for (int bit = 0; bit < 8 && row[b]; ++bit)
+          if ((row[b] & (0x80 >> bit)) && (b * 8 + bit < x0 || b * 8 + bit > x1)) return false;
     }
   }
   return true;
@@ -54,29 +69,23 @@ bool one(const uint8_t* data, size_t size) {
   const std::filesystem::path file = drive() / "QX2740" / "ORVLOGO.BMP";
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), std::streamsize(size));
-  pc::Settings s =
-      pc::Settings::parse("[clock]\nmode = virtual\n[drive.C]\npath = " + drive().string() + "\n");
-  pc::Machine m(s);
+  pc::Machine& m = machine();
   pc::CurrentMachine use(m);
-  m.runtime().set_stderr_echo(false);
   tk::reset_display();
   tk::linkhan(tk::_stdhan_HGCEGA_all_link);
-  tk::inithan(tk::initstdhan, 0, nullptr, tk::_ENGMD1_font);
+  tk::inithan(tk::initstdhan, 0, nullptr, tk::_ENGMD1_font);  // sets the mode: a clear screen
   tk::selecthan(tk::_all_select, tk::_autoselect(tk::_hanmode));
   std::strcpy(panel::src_directory, "C:\\QX2740");
 
   int width = size > 18 ? data[18] : 0, height = size > 22 ? data[22] : 0;
-  // Two places: the panel's own, and one where the picture runs off the right and top edges.
+  // Two places, by the parity of the length: the panel's own, and one where the picture runs
+  // off the right and top edges.
   static const int kPlaces[2][2] = {{22, 328}, {600, 40}};
-  bool ok = true;
-  for (const auto& p : kPlaces) {
-    std::vector<uint8_t> before(4 * pc::kPlaneBytes);
-    for (int k = 0; k < 4; ++k)
-      std::memcpy(before.data() + size_t(k) * pc::kPlaneBytes, pc::vram_plane(k), pc::kPlaneBytes);
-    panel::disp_logo(p[0], p[1], "orvlogo.bmp");
-    int x1 = p[0] + ((width + 1) / 2) * 2 - 1, y0 = p[1] - height + 1;
-    ok = ok && outside_unchanged(before, p[0], y0, x1, p[1]);
-  }
+  const int* p = kPlaces[size & 1];
+  panel::disp_logo(p[0], p[1], "orvlogo.bmp");
+  int x1 = p[0] + ((width + 1) / 2) * 2 - 1, y0 = p[1] - height + 1;
+  bool ok = only_inside(p[0], y0, x1, p[1]);
+  ok = fuzz_support::close_program_handles() == 0 && ok;  // the picture's file is closed again
   panel::src_directory[0] = '\0';
   tk::reset_display();
   return ok;

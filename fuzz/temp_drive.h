@@ -1,9 +1,11 @@
 #pragma once
 // A temporary folder that stands for drive C: through a whole fuzz run (or its replay in a unit
-// test), with C:\QX2740 in it; removed when the process ends.
+// test), with C:\QX2740 in it; removed when the process ends. It lives in memory (/dev/shm)
+// where there is one, so that the files an input writes, and their flushes to disk, cost little.
 #include <stdlib.h>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace fuzz_support {
@@ -11,8 +13,13 @@ namespace fuzz_support {
 class TempDrive {
  public:
   explicit TempDrive(const char* tag) {
-    std::string name = std::string("/tmp/inkdesk_fuzz") + tag + "_XXXXXX";
-    root_ = ::mkdtemp(name.data());
+    for (const char* base : {"/dev/shm", "/tmp"}) {
+      std::string name = std::string(base) + "/inkdesk_fuzz" + tag + "_XXXXXX";
+      if (::mkdtemp(name.data())) {
+        root_ = name;
+        break;
+      }
+    }
     std::filesystem::create_directories(root_ / "QX2740");
   }
   ~TempDrive() {

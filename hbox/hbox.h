@@ -20,6 +20,8 @@ void Outprintf(int left, int top, const char* text, int color);
 // A label with its "~" removed; flag 1 repaints the hot letter (the one after the "~") in red.
 // Labels are cut to 29 characters; only the first "~" marks a hot letter.
 void Outprintf2(int left, int top, const char* text, int color, int flag);
+// The same with a work buffer of size bytes (at most 64): the installer's labels hold 49.
+void Outprintf2(int left, int top, const char* text, int color, int flag, int size);
 // Up to num characters of src from the 1-based position start (num 0: to the end) into dest.
 char* midstr(char* dest, const char* src, int start, int num);
 

@@ -9,7 +9,8 @@ namespace panel {
 namespace {
 
 constexpr int kWorkSize = 30;  // 29 characters and the terminator
-constexpr int kAdvance = 8;    // labels are meant for the 8 x 16 font at enlargement 1
+constexpr int kMaxWork = 64;
+constexpr int kAdvance = 8;  // labels are meant for the 8 x 16 font at enlargement 1
 
 // The background is whatever lies under the first cell, so a label blends into any box.
 void sample_colours(int left, int top, int color) {
@@ -25,12 +26,17 @@ void Outprintf(int left, int top, const char* text, int color) {
 }
 
 void Outprintf2(int left, int top, const char* text, int color, int flag) {
+  Outprintf2(left, top, text, color, flag, kWorkSize);
+}
+
+void Outprintf2(int left, int top, const char* text, int color, int flag, int size) {
   sample_colours(left, top, color);
-  char work[kWorkSize];
+  if (size < 1 || size > kMaxWork) size = kWorkSize;
+  char work[kMaxWork];
   int n = 0, pos = -1;
   char hot = 0;
   bool marked = false;
-  for (const char* p = text ? text : ""; *p && n < kWorkSize - 1; ++p) {
+  for (const char* p = text ? text : ""; *p && n < size - 1; ++p) {
     if (*p == '~') {
       marked = true;
       continue;

@@ -46,6 +46,8 @@ const char* const kBidi[] = {" No. 1 ", " No. 2 ", " No. 3 ", " No. 4 ", " No. 5
 
 constexpr int kLandscapeFonts = 3;  // the fixed pitches the printer can turn
 constexpr int kLandscapeEnvelope = 8, kA4 = 1, kLastSheet = 5;
+// The ink saver's three values stand low, beside the row's help.
+constexpr int kInkSaverTop = 205;
 
 }  // namespace
 
@@ -60,22 +62,22 @@ namespace {
 
 // printCode's com_no (menu 0) and pcl_no (menu 1) are the command columns.
 const OptionRow kRows[] = {
-    {0, 0, &common0, nullptr, 2, {0, 1}},
-    {0, 1, &common1, &QUALITY, 2, {2, 3}},
-    {0, 2, &common2, &DIRECTION, 2, {4, 5}},
-    {0, 3, &common3, &PAPER, 13, {6, 7, 8, 9, 10, 11, 71, 72, 73, 74, 75, 76, 77}},
-    {0, 4, &common4, &TOF, 6, {12, 13, 14, 15, 16, 17}},
-    {0, 5, &common5, &INKSAVER_MONO, 3, {18, 19, 20}},
-    {0, 6, nullptr, nullptr, 1, {21}},
-    {1, 0, &pcl0, &TRANSPARENCY, 2, {22, 23}},
-    {1, 1, &pcl2, &FONT, 8, {24, 25, 26, 27, 28, 29, 30, 31}},
-    {1, 2, &pcl3, &ORIENTATION, 2, {32, 33}},
-    {1, 3, &pcl4, &AUTOWRAP, 2, {34, 35}},
-    {1, 4, &pcl5, &CRDEF, 2, {36, 37}},
-    {1, 5, nullptr, &LINES, 1, {38}},
-    {1, 6, &pcl7, &CHARACTER, 20, {39, 40, 41, 42, 43, 44, 45, 46, 47, 48,
-                                   49, 50, 51, 52, 53, 54, 55, 56, 57, 58}},
-    {2, 2, &bidi, &BIDI_SET, 0, {}},
+    {0, 0, &common0, nullptr, 0, 2, {0, 1}},
+    {0, 1, &common1, &QUALITY, 0, 2, {2, 3}},
+    {0, 2, &common2, &DIRECTION, 0, 2, {4, 5}},
+    {0, 3, &common3, &PAPER, 0, 13, {6, 7, 8, 9, 10, 11, 71, 72, 73, 74, 75, 76, 77}},
+    {0, 4, &common4, &TOF, 0, 6, {12, 13, 14, 15, 16, 17}},
+    {0, 5, &common5, &INKSAVER_MONO, kInkSaverTop, 3, {18, 19, 20}},
+    {0, 6, nullptr, nullptr, 0, 1, {21}},
+    {1, 0, &pcl0, &TRANSPARENCY, 0, 2, {22, 23}},
+    {1, 1, &pcl2, &FONT, 0, 8, {24, 25, 26, 27, 28, 29, 30, 31}},
+    {1, 2, &pcl3, &ORIENTATION, 0, 2, {32, 33}},
+    {1, 3, &pcl4, &AUTOWRAP, 0, 2, {34, 35}},
+    {1, 4, &pcl5, &CRDEF, 0, 2, {36, 37}},
+    {1, 5, nullptr, &LINES, 0, 1, {38}},
+    {1, 6, &pcl7, &CHARACTER, 0, 20, {39, 40, 41, 42, 43, 44, 45, 46, 47, 48,
+                                      49, 50, 51, 52, 53, 54, 55, 56, 57, 58}},
+    {2, 2, &bidi, &BIDI_SET, 0, 0, {}},
 };
 
 bool is(const OptionRow* r, int menu, int row) {

@@ -25,6 +25,7 @@ struct OptionRow {
   int menu, row;
   const ValueList* list;  // nullptr: the row sends its one command without a list
   int16_t* variable;      // the current value; nullptr where none is kept (Default Setting)
+  int list_top;           // y of the list's first entry where its length does not decide it, or 0
   int command_count;      // printCode's numbers, by value index; 0 where setting() is called
   int16_t commands[kMaxCommands];
 };

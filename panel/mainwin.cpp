@@ -195,6 +195,16 @@ void result_msg(const char* text, int colour) {
   Outprintf(70, 408, text, colour);
 }
 
+void result_ng(const char* text) {
+  result_msg(text, 4);
+  beep_ng();
+}
+
+void result_ok(const char* text) {
+  result_msg(text, 0);
+  beep_ok();
+}
+
 void wait_msg() {
   if (MSG_EVN == 0) {
     Getimage(250, 350, 390, 375, 0);

@@ -29,6 +29,7 @@ const char MSG_Result_Filenot[] = "File not found !";
 const char MSG_Result_UnknownInk[] = "Invalid Ink cartridge or ink cartridge is not installed!";
 const char MSG_Result_UnknownSet[] = "Current settings are not available.";
 const char MSG_Result_PortNotSupport[] = "LPT %d was not found on your PC.";
+const char MSG_Result_LinesRange[] = "Lines per Page range is 5 to 128 !";
 
 const char* const m_menu[4] = {
     " ~Printer Settings ",

@@ -86,14 +86,4 @@ int mouse_main(int order, int max_num) {
   return r >= 0 ? r : hints(x, y);
 }
 
-int take_press(int* x, int* y) {
-  const tk::mouevnque_t* e = tk::meq_getevn();
-  if (!e) return 0;
-  *x = tk::_moucurapx - tk::_CW->left;
-  *y = tk::_moucurapy - tk::_CW->top;
-  if (e->evn & tk::MEV_LDOWN) return kLeftPress;
-  if (e->evn & tk::MEV_RDOWN) return kRightPress;
-  return 0;
-}
-
 }  // namespace panel

@@ -1,6 +1,7 @@
 #pragma once
 // The panel's mouse hit test: turns the pointer position into a button, row, entry or hint
 // number for the main loop (order 1), an option menu (2) or an item list (3).
+#include "hbox/press.h"
 #include "hbox/window_frame.h"
 
 namespace panel {
@@ -13,10 +14,5 @@ extern window_frame ssm[20];   // entries of the open item list
 // 0..max_num, 31/32 the buttons under the list, 50 + button, 99 settings column, 100 button
 // column. All orders: 101 F1 hint, 102 F2 hint, 103 port button; -1 nothing.
 int mouse_main(int order, int max_num);
-
-// Takes one event from the mouse queue: kLeftPress or kRightPress with the pointer in
-// current-window coordinates in *x, *y; 0 for any other event or none.
-constexpr int kLeftPress = 1, kRightPress = 2;
-int take_press(int* x, int* y);
 
 }  // namespace panel

@@ -88,10 +88,13 @@ void draw() {
   }
 }
 
+// Without the channel nothing is asked, and the settings count as unread: a printer in hex print
+// mode would print the question.
 bool read_settings() {
-  if (STATUS == 0)
-    for (int i = 0; i < kOptionTries && check_options() != 1; ++i) {
-    }
+  if (BIDI_DRV != 1)
+    OPT_KNOWN = 0;
+  else if (STATUS == 0)
+    read_options(kOptionTries);
   return OPT_KNOWN != 0 && STATUS != 1;
 }
 

@@ -19,6 +19,7 @@ extern const char MSG_Result_Filenot[];
 extern const char MSG_Result_UnknownInk[];
 extern const char MSG_Result_UnknownSet[];
 extern const char MSG_Result_PortNotSupport[];
+extern const char MSG_Result_LinesRange[];  // a typed lines per page the printer cannot take
 extern const char MSG_Title[];
 
 // src_directory + "\" + name, the path every data file of the panel is opened by; false (and
@@ -26,6 +27,10 @@ extern const char MSG_Title[];
 bool data_path(const char* name, char* out, int size);
 
 void result_msg(const char* text, int colour);
+// An outcome on the result line: a failure in red with the error tone, a success in black with
+// the confirmation tone.
+void result_ng(const char* text);
+void result_ok(const char* text);
 void wait_msg();
 void beep_ok();
 void beep_ng();

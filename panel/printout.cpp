@@ -2,6 +2,7 @@
 // the port reports the printer ready. Waiting for a printer that stays not ready polls the
 // keyboard, so Esc can give the wait up; that poll is also where the machine idles.
 #include <cstdint>
+#include <cstring>
 
 #include "panel/keys.h"
 #include "panel/panel.h"
@@ -26,27 +27,35 @@ bool wait_until_ready() {
   return true;
 }
 
-}  // namespace
+// The file is looked for beside the program only: a name with a drive or a folder in it names
+// no file there.
+bool beside_program(const char* name) {
+  return name && !std::strpbrk(name, "\\/:");
+}
 
-void print_txt(const char* txt_file) {
-  const int not_ready = BIDI_DRV == 1 ? check_connect() : check_port();
-  if (not_ready) {
-    result_msg(MSG_Result_Notready, 4);
-    beep_ng();
-  }
-  Stream in(txt_file, "rb");
-  if (!in.f) {
-    // The shorter text would leave the end of the longer one standing.
-    if (not_ready) result_msg(MSG_Result_Clear, 0);
-    beep_ng();
-    result_msg(MSG_Result_Filenot, 4);
-    return;
-  }
+// Sends the file a byte at a time until its end or Esc; false when it cannot be opened.
+bool send_file(const char* name) {
+  Stream in(name, "rb");
+  if (!in.f) return false;
   while (wait_until_ready()) {
     const int c = pc::crt::fgetc(in.f);
     if (c == pc::crt::kEOF || tk::getkey() == kEsc) break;
     const uint8_t b = uint8_t(c);
     bios_print(&b, 1);
+  }
+  return true;
+}
+
+}  // namespace
+
+void print_txt(const char* txt_file) {
+  const int not_ready = BIDI_DRV == 1 ? check_connect() : check_port();
+  if (not_ready) result_ng(MSG_Result_Notready);
+  if (!beside_program(txt_file) || !send_file(txt_file)) {
+    // The shorter text would leave the end of the longer one standing.
+    if (not_ready) result_msg(MSG_Result_Clear, 0);
+    result_ng(MSG_Result_Filenot);
+    return;
   }
   bios_print(kPageEnd, sizeof kPageEnd);
   beep_ok();

@@ -7,6 +7,7 @@
 #include "panel/dialogs.h"
 #include "panel/keys.h"
 #include "panel/mainwin.h"
+#include "panel/menus.h"
 #include "panel/messages.h"
 #include "panel/mouse_main.h"
 #include "panel/panel.h"
@@ -136,16 +137,15 @@ void dispatch(int first_sub_menu) {
       draw_all_buttons(Look::dimmed);
       draw_button(num, Look::open);
       befo = num;
-      // Option menus: num = sub_menubar(num, first_sub_menu);
-      (void)first_sub_menu;
+      num = sub_menubar(num, first_sub_menu);
       close_menu();
       break;
     case kAltP: {
       befo = num;
       draw_all_buttons(Look::dimmed);
       hbox3b(25, 329, 614, 429, 3);  // a fresh help box
-      int r = 4;                     // Maintenance menu: r = sub_menubar(4, 0);
-      if (r < 4) num = r;
+      const int r = sub_menubar(kMaintenanceMenu, 0);
+      if (r < kMaintenanceMenu) num = r;
       close_menu();
       break;
     }

@@ -1,9 +1,9 @@
 // The help viewer keeps up to 201 rows of the file, each one read of at most 64 characters, and
-// shows six at a time; moving by a row scrolls the text area by one row and prints only the row
-// that came into view.
+// shows six at a time (hbox/rows.h).
 #include <cstring>
 
 #include "hbox/hbox.h"
+#include "hbox/rows.h"
 #include "panel/keys.h"
 #include "panel/mouse_main.h"
 #include "panel/panel.h"
@@ -20,34 +20,12 @@ namespace panel {
 namespace {
 
 constexpr int kMaxRows = 201, kRowBytes = 71, kReadLimit = 65;
-constexpr int kCells = kReadLimit - 1;  // a row never shows more than one read
-constexpr int kShown = 6, kPageRows = 5;
-constexpr int kTextX = 60, kTopY = 335, kBottomY = 410, kRowStep = 15;
-constexpr int kAreaX1 = 30, kAreaY1 = 335, kAreaX2 = 598, kAreaY2 = 425;
-constexpr int kPanelColour = 1, kMarkColour = 3, kTextColour = 15;
+constexpr int kPanelColour = 1, kMarkColour = 3;
 
 char rows[kMaxRows][kRowBytes];
-int line = 0;  // rows read
-int j = 0;     // the row below the last one shown
-
-// A row as one line of at most 64 cells: a tab becomes blanks to the next stop of eight, and the
-// line end and other control codes are left out, so the pen never leaves the row.
-void print_row(int r, int y) {
-  if (r < 0 || r >= line) return;
-  char text[kCells + 1];
-  int n = 0;
-  for (const char* p = rows[r]; *p && n < kCells; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (c == '\t') {
-      do text[n++] = ' ';
-      while (n % 8 != 0 && n < kCells);
-    } else if (c >= 0x20 && c != 0x7F) {
-      text[n++] = static_cast<char>(c);
-    }
-  }
-  text[n] = '\0';
-  Outprintf(kTextX, y, text, kTextColour);
-}
+// Six rows in the text area; a row never shows more than one read.
+RowView view{rows[0], kRowBytes, 0,  kReadLimit - 1, 60, 335, 15, 6, 30, 335,
+             598,     425,       15, kPanelColour};
 
 void draw_panel() {
   hbox3b(26, 330, 613, 428, kPanelColour);
@@ -55,28 +33,7 @@ void draw_panel() {
     tk::hhline(607 - k, 331 + k, 2 * k, kMarkColour);
     tk::hhline(600 + k, 420 + k, 14 - 2 * k, kMarkColour);
   }
-  for (int r = 0; r < kShown; ++r) print_row(r, kTopY + kRowStep * r);
-  j = kShown;
-}
-
-// The scrolls clear the row they uncover with the window's background: the panel's blue.
-bool at_top() {
-  return j <= kShown;
-}
-void row_up() {
-  tk::_CW->backcolor = kPanelColour;
-  tk::hbackscrollpxy(kAreaX1, kAreaY1, kAreaX2, kAreaY2, kRowStep);
-  print_row(j - kShown - 1, kTopY);
-  --j;
-}
-bool at_end() {
-  return j >= line;
-}
-void row_down() {
-  tk::_CW->backcolor = kPanelColour;
-  tk::hscrollpxy(kAreaX1, kAreaY1, kAreaX2, kAreaY2, kRowStep);
-  print_row(j, kBottomY);
-  ++j;
+  show_rows(view);
 }
 
 bool inside(int x, int y, int x1, int y1, int x2, int y2) {
@@ -102,30 +59,7 @@ int press_key(int* close) {
 }
 
 void step(int key) {
-  switch (key) {
-    case kUp:
-      if (at_top())
-        beep_ok();
-      else
-        row_up();
-      break;
-    case kPgUp:
-      if (at_top()) beep_ok();
-      for (int k = 0; k < kPageRows && !at_top(); ++k) row_up();
-      break;
-    case kDown:
-      if (at_end())
-        beep_ok();
-      else
-        row_down();
-      break;
-    case kPgDn:
-      if (at_end()) beep_ok();
-      for (int k = 0; k < kPageRows && !at_end(); ++k) row_down();
-      break;
-    default:
-      break;
-  }
+  if (step_rows(view, key) == 0) beep_ok();
 }
 
 }  // namespace
@@ -142,8 +76,9 @@ int view_txt(const char* txt_file) {
       result_msg(MSG_Result_Filenot, 4);
       return 0;
     }
-    line = 0;
+    int line = 0;
     while (line < kMaxRows && pc::crt::fgets(rows[line], kReadLimit, in.f)) ++line;
+    view.count = line;
   }
   draw_panel();
   tk::meq_clrallevn();  // what is left of the click that opened the viewer

@@ -11,6 +11,7 @@
 
 #include "pc/dos/dos.h"
 #include "pc/frontend/frontend.h"
+#include "pc/lpt/lpt.h"
 #include "pc/machine.h"
 #include "pc/runtime.h"
 #include "pc/settings.h"
@@ -73,9 +74,14 @@ int run(int argc, char** argv, ProgramMain entry, bool with_screen, const ToolOp
 
   Machine m(settings);
   CurrentMachine use(m);
+  // The ports have said what went wrong on stderr already.
+  if (!m.lpt().setup_errors().empty()) {
+    complain(program, "the printer ports cannot be set up as the machine settings say");
+    return kSetupFailed;
+  }
   std::string trace = with_screen || options.trace ? settings.path("trace", "file") : std::string();
-  if (!trace.empty() && !m.trace().open(trace)) {
-    complain(program, "cannot create the trace file " + trace);
+  if (!trace.empty() && !m.trace().open(trace, &error)) {
+    complain(program, "cannot create the trace file " + trace + ": " + error);
     return kSetupFailed;
   }
 
@@ -97,6 +103,11 @@ int run(int argc, char** argv, ProgramMain entry, bool with_screen, const ToolOp
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
     dos_path = (with_screen ? "C:\\" : "") + upper;
   }
+  if (!trace.empty() && !m.trace().start(dos_path, &error)) {
+    complain(program, "cannot write the trace file " + trace + ": " + error);
+    return kSetupFailed;
+  }
+
   std::vector<std::string> args(argv, argv + argc);
   if (args.empty()) args.emplace_back();
   args[0] = dos_path;

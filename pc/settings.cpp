@@ -1,9 +1,12 @@
 #include "pc/settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <climits>
 #include <cstring>
 
 namespace pc {
@@ -12,6 +15,53 @@ std::string lower(std::string_view s) {
   std::string r(s);
   for (char& c : r) c = char(std::tolower(static_cast<unsigned char>(c)));
   return r;
+}
+
+std::string quoted(std::string_view value) {
+  constexpr size_t kShown = 80;
+  std::string r(value.substr(0, value.size() > kShown ? kShown - 3 : kShown));
+  for (char& c : r)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  if (value.size() > kShown) r += "...";
+  return r;
+}
+
+bool read_host_text(const std::string& path, size_t max_bytes, std::string* text,
+                    std::string* error) {
+  // Non-blocking, so that opening a FIFO returns at once and is then refused as no regular file.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0;
+  if (!ok) {
+    *error = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    *error = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
+    ok = false;
+  }
+  text->clear();
+  char buf[4096];
+  while (ok) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = std::strerror(errno);
+      ok = false;
+    } else if (n == 0) {
+      break;
+    } else if (text->size() + size_t(n) > max_bytes) {
+      *error = "larger than " + std::to_string(max_bytes) + " bytes";
+      ok = false;
+    } else {
+      text->append(buf, size_t(n));
+    }
+  }
+  ::close(fd);
+  if (!ok) text->clear();
+  return ok;
 }
 
 static std::string_view trim(std::string_view s) {
@@ -30,6 +80,110 @@ bool parse_entry(Settings& s, const std::string& section, std::string_view line)
   if (hash != std::string_view::npos) value = trim(value.substr(0, hash));
   s.set(section, trim(line.substr(0, eq)), value);
   return true;
+}
+
+enum class Kind { choice, bytes, path, folder, endpoint, words };
+
+struct Key {
+  const char* section;  // "drive.*" stands for drive.a to drive.z, "lpt*" for lpt1 to lpt3
+  const char* key;      // "*": any key (the printer's state words)
+  Kind kind;
+  const char* values = nullptr;  // a choice's words, space-separated
+};
+
+constexpr const char* kFlag = "yes no on off true false 1 0";
+
+// Every key the machine reads. A new key needs its line here, or the settings are refused.
+const Key kKeys[] = {
+    {"display", "frontend", Kind::choice, "sdl headless"},
+    {"sdl", "scale", Kind::choice, "1 2 3 4"},
+    {"video", "adapter", Kind::choice, "vga ega ega64 egamono hercules none"},
+    {"clock", "mode", Kind::choice, "real virtual"},
+    {"input", "script", Kind::path},
+    {"mouse", "driver", Kind::choice, kFlag},
+    {"mouse", "buttons", Kind::choice, "2 3"},
+    {"sound", "speaker", Kind::choice, kFlag},
+    {"drive.*", "path", Kind::folder},
+    {"drive.*", "removable", Kind::choice, kFlag},
+    {"drive.*", "free", Kind::bytes},
+    {"drive.*", "quota", Kind::bytes},
+    {"lpt*", "endpoint", Kind::endpoint},
+    {"sim", "output", Kind::path},
+    {"sim", "*", Kind::words},
+    {"windows", "mode", Kind::choice, "none standard enhanced"},
+    {"windows", "vxd", Kind::choice, kFlag},
+    {"memory", "far", Kind::bytes},
+    {"memory", "free", Kind::bytes},
+    {"trace", "file", Kind::path},
+};
+
+// The table's name for a section (lower case), or nullptr for a section the machine lacks.
+const char* section_pattern(std::string_view sec) {
+  if (sec.size() == 7 && sec.starts_with("drive.") && sec[6] >= 'a' && sec[6] <= 'z')
+    return "drive.*";
+  if (sec.size() == 4 && sec.starts_with("lpt") && sec[3] >= '1' && sec[3] <= '3') return "lpt*";
+  for (const Key& k : kKeys)
+    if (sec == k.section && std::strchr(k.section, '*') == nullptr) return k.section;
+  return nullptr;
+}
+
+const Key* find_key(std::string_view sec, std::string_view key) {
+  const char* pattern = section_pattern(sec);
+  if (!pattern) return nullptr;
+  const Key* any = nullptr;
+  for (const Key& k : kKeys) {
+    if (std::string_view(k.section) != pattern) continue;
+    if (key == k.key) return &k;
+    if (std::string_view(k.key) == "*") any = &k;
+  }
+  return any;
+}
+
+std::string known_sections() {
+  std::string r;
+  for (const Key& k : kKeys) {
+    std::string_view s = k.section;
+    std::string name = s == "drive.*" ? "drive.A to drive.Z"
+                       : s == "lpt*"  ? "lpt1 to lpt3"
+                                      : k.section;
+    if (r.find(name) == std::string::npos) r += (r.empty() ? "" : ", ") + name;
+  }
+  return r;
+}
+
+std::string known_keys(std::string_view pattern) {
+  std::string r;
+  for (const Key& k : kKeys)
+    if (pattern == k.section) r += (r.empty() ? "" : ", ") + std::string(k.key);
+  return r;
+}
+
+// Decimal, or hex after 0x, with an optional minus; false when malformed or out of range.
+bool parse_number(std::string_view v, long long* out) {
+  bool negative = !v.empty() && v.front() == '-';
+  if (negative) v.remove_prefix(1);
+  int base = 10;
+  if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) base = 16, v.remove_prefix(2);
+  if (v.empty()) return false;
+  long long n = 0;
+  for (char c : v) {
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : 99;
+    if (d >= base || n > (LLONG_MAX - d) / base) return false;
+    n = n * base + d;
+  }
+  *out = negative ? -n : n;
+  return true;
+}
+
+// The shapes an endpoint takes; whether it can be opened is found when the machine is built.
+bool endpoint_form(std::string_view v) {
+  if (v == "sim" || v == "none") return true;
+  for (std::string_view kind : {"sim:", "usblp:", "file:"})
+    if (v.starts_with(kind) && v.size() > kind.size()) return true;
+  return false;
 }
 }  // namespace
 
@@ -69,20 +223,9 @@ Settings Settings::parse(std::string_view text, std::string* error) {
 }
 
 bool Settings::load(const std::string& path, Settings* out, std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    if (error) *error = "cannot read " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  bool failed = std::ferror(f);
-  int err_no = errno;
-  std::fclose(f);
-  if (failed) {
-    if (error) *error = "cannot read " + path + ": " + std::strerror(err_no);
+  std::string text, why;
+  if (!read_host_text(path, kMaxBytes, &text, &why)) {
+    if (error) *error = "cannot read " + path + ": " + why;
     return false;
   }
   std::string err;
@@ -97,28 +240,46 @@ bool Settings::load(const std::string& path, Settings* out, std::string* error) 
 }
 
 bool Settings::check(std::string* error) const {
-  struct Choice {
-    const char* section;
-    const char* key;
-    const char* values;  // space-separated
-  };
-  static const Choice kChoices[] = {
-      {"display", "frontend", "sdl headless"},
-      {"video", "adapter", "vga ega ega64 egamono hercules none"},
-      {"clock", "mode", "real virtual"},
-      {"sdl", "scale", "1 2 3 4"},
-      {"mouse", "driver", "yes no on off true false 1 0"},
-      {"sound", "speaker", "yes no on off true false 1 0"},
-  };
-  for (const Choice& c : kChoices) {
-    const std::string* v = find(c.section, c.key);
-    if (!v) continue;
-    std::string want = std::string(" ") + c.values + " ";
-    if (!v->empty() && want.find(" " + lower(*v) + " ") != std::string::npos) continue;
-    if (error)
-      *error = std::string("[") + c.section + "] " + c.key + " = " + *v + ": expected one of " +
-               c.values;
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what;
     return false;
+  };
+  for (const std::string& sec : order_) {
+    const char* pattern = section_pattern(sec);
+    if (!pattern)
+      return fail("[" + quoted(sec) + "]: unknown section (known: " + known_sections() + ")");
+    for (const auto& [key, value] : sections_.at(sec).entries) {
+      const Key* k = find_key(sec, key);
+      if (!k)
+        return fail("[" + sec + "] " + quoted(key) +
+                    ": unknown key (known: " + known_keys(pattern) + ")");
+      std::string what = "[" + sec + "] " + key + " = " + quoted(value) + ": ";
+      long long n;
+      switch (k->kind) {
+        case Kind::choice: {
+          std::string want = std::string(" ") + k->values + " ";
+          if (value.empty() || want.find(" " + value + " ") == std::string::npos)
+            return fail(what + "expected one of " + k->values);
+          break;
+        }
+        case Kind::bytes:
+          if (!parse_number(value, &n) || n < 0)
+            return fail(what + "expected a number of bytes (decimal, or hex after 0x)");
+          break;
+        case Kind::folder:
+          if (value.empty()) return fail("[" + sec + "] " + key + ": needs a host folder");
+          break;
+        case Kind::endpoint:
+          if (!endpoint_form(value))
+            return fail(what + "expected sim, sim:<socket>, usblp:<device>, file:<path> or none");
+          break;
+        case Kind::path:
+        case Kind::words:
+          break;
+      }
+    }
+    if (std::string_view(pattern) == "drive.*" && !find(sec, "path"))
+      return fail("[" + sec + "]: needs path = <host folder>");
   }
   return true;
 }
@@ -145,10 +306,8 @@ std::string Settings::get(std::string_view section, std::string_view key,
 long long Settings::get_int(std::string_view section, std::string_view key,
                             long long fallback) const {
   const std::string* v = find(section, key);
-  if (!v || v->empty()) return fallback;
-  char* end = nullptr;
-  long long n = std::strtoll(v->c_str(), &end, 0);
-  return (end && *end == '\0') ? n : fallback;
+  long long n;
+  return v && parse_number(*v, &n) ? n : fallback;
 }
 
 bool Settings::get_bool(std::string_view section, std::string_view key, bool fallback) const {
@@ -165,12 +324,14 @@ void Settings::set(std::string_view section, std::string_view key, std::string_v
   if (!sections_.count(sec)) order_.push_back(sec);
   auto& entries = sections_[sec].entries;
   std::string k = lower(key);
+  const Key* known = find_key(sec, k);
+  std::string v = known && known->kind == Kind::choice ? lower(value) : std::string(value);
   for (auto& e : entries)
     if (e.first == k) {
-      e.second = std::string(value);
+      e.second = std::move(v);
       return;
     }
-  entries.emplace_back(k, std::string(value));
+  entries.emplace_back(k, std::move(v));
 }
 
 std::vector<std::pair<std::string, std::string>> Settings::section(std::string_view name) const {

@@ -1,6 +1,8 @@
 #pragma once
 // Machine settings: an INI file, as an emulator has a configuration file. Section and key names
-// are case-insensitive; values keep their case. The programs' own logic never reads these.
+// are case-insensitive; values keep their case, except the words of a choice (adapter, clock
+// mode, ...), which are kept in lower case. The programs' own logic never reads these.
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,16 +18,18 @@ class Settings {
   // lines, "#" or ";" comments. A malformed line sets *error (the first, with its line number)
   // and parsing goes on with the next line.
   static Settings parse(std::string_view text, std::string* error = nullptr);
-  // Reads a file; false (and *error) when it cannot be read or has a malformed line.
+  // Reads a file; false (and *error) when it cannot be read, is no regular file, is larger than
+  // kMaxBytes or has a malformed line.
   static bool load(const std::string& path, Settings* out, std::string* error);
-  // The machine's own choices (front-end, adapter, clock, ...) hold known values; false and
-  // *error naming the first that does not.
+  static constexpr size_t kMaxBytes = 1 << 20;
+  // Every section and key is one the machine knows and every value one it can use; false and
+  // *error naming the first that is not. ([sim] words are checked by the printer they go to.)
   bool check(std::string* error) const;
 
   bool has(std::string_view section, std::string_view key) const;
   std::string get(std::string_view section, std::string_view key,
                   std::string_view fallback = {}) const;
-  // Decimal or 0x-prefixed hex; fallback when missing or not a number.
+  // Decimal or 0x-prefixed hex; fallback when missing, not a number or out of range.
   long long get_int(std::string_view section, std::string_view key, long long fallback) const;
   // yes/no, on/off, true/false, 1/0; fallback otherwise.
   bool get_bool(std::string_view section, std::string_view key, bool fallback) const;
@@ -52,5 +56,13 @@ class Settings {
 };
 
 std::string lower(std::string_view s);
+
+// A value as error messages show it: at most about 80 characters, control bytes as "?".
+std::string quoted(std::string_view value);
+
+// Reads a small host text file (settings, scripts): a regular file of at most max_bytes. false
+// and *error (the reason alone: "not a regular file", ...) otherwise. Never blocks on a FIFO.
+bool read_host_text(const std::string& path, size_t max_bytes, std::string* text,
+                    std::string* error);
 
 }  // namespace pc

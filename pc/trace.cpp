@@ -1,5 +1,11 @@
 #include "pc/trace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "pc/clock.h"
 #include "pc/machine.h"
 
@@ -7,21 +13,52 @@ namespace pc {
 
 Trace::~Trace() {
   flush_run();
-  if (file_) std::fclose(file_);
+  close();
 }
 
-bool Trace::open(const std::string& path) {
+void Trace::close() {
   if (file_) std::fclose(file_);
-  file_ = std::fopen(path.c_str(), "w");
-  return file_ != nullptr;
+  file_ = nullptr;
+}
+
+bool Trace::open(const std::string& path, std::string* error) {
+  close();
+  started_ = false;
+  failure_.clear();
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file_ = ::fdopen(fd, "w");
+    if (!file_) ::close(fd);
+  }
+  if (!file_) {
+    if (error) *error = errno == ENXIO ? "a FIFO that nothing reads" : std::strerror(errno);
+    return false;
+  }
+  path_ = path;
+  return true;
+}
+
+bool Trace::start(std::string_view what, std::string* error) {
+  event("start " + std::string(what));
+  started_ = true;
+  if (failure_.empty()) return true;
+  if (error) *error = failure_;
+  close();
+  return false;
 }
 
 void Trace::write_line(const std::string& line) {
   if (keep_) kept_ += line;
-  if (file_) {
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fflush(file_);
-  }
+  if (!file_) return;
+  errno = 0;
+  if (std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0)
+    return;
+  failure_ = errno ? std::strerror(errno) : "write failed";
+  if (started_)
+    std::fprintf(stderr, "inkpc: cannot write the trace file %s: %s; the trace stops here\n",
+                 path_.c_str(), failure_.c_str());
+  close();
 }
 
 void Trace::flush_run() {

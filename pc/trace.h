@@ -15,7 +15,13 @@ class Trace {
  public:
   explicit Trace(Machine& m) : m_(m) {}
   ~Trace();
-  bool open(const std::string& path);  // false when the file cannot be created
+  // Creates (or truncates) the file; false and *error (the reason) when it cannot be created.
+  // A FIFO without a reader is refused rather than waited for.
+  bool open(const std::string& path, std::string* error = nullptr);
+  // The first line, "<ms> start <what>", written at once so that a file that takes no bytes is
+  // found before the program runs: false and *error then, and the trace is off. A line that
+  // cannot be written later is reported on stderr once; the lines after it are lost.
+  bool start(std::string_view what, std::string* error);
   bool enabled() const { return file_ != nullptr || keep_; }
   // Tests keep the lines in memory instead of (or besides) a file.
   void keep_in_memory(bool on) { keep_ = on; }
@@ -33,6 +39,9 @@ class Trace {
  private:
   Machine& m_;
   std::FILE* file_ = nullptr;
+  std::string path_;
+  bool started_ = false;
+  std::string failure_;  // why the last line could not be written
   bool keep_ = false;
   std::string kept_;
   std::string run_what_;
@@ -40,6 +49,7 @@ class Trace {
   uint64_t run_ms_ = 0;
   void flush_run();
   void write_line(const std::string& line);
+  void close();
 };
 
 }  // namespace pc

@@ -84,4 +84,10 @@ int check_options() {
   return OPT_KNOWN;
 }
 
+int read_options(int tries) {
+  int r = 0;
+  for (int i = 0; i < tries && r != 1; ++i) r = check_options();
+  return r;
+}
+
 }  // namespace panel

@@ -98,19 +98,30 @@ bool split(std::string_view p, std::vector<std::string>* comps) {
   return true;
 }
 
+// DOS keeps a name and its extension blank-padded to 8 and 3 characters: blanks at the end of
+// either are padding, not part of the name.
+std::string_view unpadded(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
 }  // namespace
 
 bool dos_component(std::string_view in, std::string* out) {
   size_t dot = in.find('.');
-  std::string_view base = in.substr(0, dot);
-  std::string_view ext = dot == std::string_view::npos ? std::string_view() : in.substr(dot + 1);
+  std::string_view base = unpadded(in.substr(0, dot));
+  std::string_view ext =
+      dot == std::string_view::npos ? std::string_view() : unpadded(in.substr(dot + 1));
   if (base.empty()) return false;
   for (char c : base)
     if (!valid_char(static_cast<unsigned char>(c))) return false;
   for (char c : ext)
     if (!valid_char(static_cast<unsigned char>(c))) return false;
   *out = upper(base.substr(0, 8));
-  if (!ext.empty()) *out += "." + upper(ext.substr(0, 3));
+  if (!ext.empty()) {
+    out->push_back('.');
+    *out += upper(ext.substr(0, 3));
+  }
   return true;
 }
 
@@ -123,7 +134,7 @@ DosName resolve_name(const Dos::Impl& d, std::string_view p) {
   // A device answers to its name in any directory, on any drive, with any extension.
   size_t cut = p.find_last_of("\\/:");
   std::string_view last = cut == std::string_view::npos ? p : p.substr(cut + 1);
-  std::string dev = upper(last.substr(0, last.find('.')));
+  std::string dev = upper(unpadded(last.substr(0, last.find('.'))));
   if (!dev.empty() && d.find_device(dev)) {
     n.device = dev;
     n.exists = true;
@@ -231,10 +242,12 @@ std::string Dos::dos_path_of(const std::string& host_path) const {
   if (!real_path(host_path, &real)) {
     // A file yet to be made: its folder must exist.
     size_t slash = host_path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : host_path.substr(0, slash);
+    std::string dir = ".";
     if (slash == 0) dir = "/";
+    if (slash != 0 && slash != std::string::npos) dir.assign(host_path, 0, slash);
     if (!real_path(dir, &real)) return "";
-    real += (real == "/" ? "" : "/") + host_path.substr(slash + 1);
+    if (real != "/") real.push_back('/');
+    real.append(host_path, slash + 1);
   }
   for (int i = 0; i < 26; ++i) {
     const DosDrive& dr = impl_->drives[size_t(i)];

@@ -3,7 +3,6 @@
 #include "pc/frontend/headless.h"
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -144,21 +143,6 @@ class Headless final : public Frontend {
   Frame frame_;
 };
 
-bool read_text(const std::string& path, std::string* text, std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    *error = "cannot read the script " + path;
-    return false;
-  }
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok) *error = "cannot read the script " + path;
-  return ok;
-}
-
 }  // namespace
 
 std::unique_ptr<Frontend> make_headless_frontend(Machine&, const Settings& s, std::string* error) {
@@ -168,8 +152,12 @@ std::unique_ptr<Frontend> make_headless_frontend(Machine&, const Settings& s, st
   std::string folder = ".";
   if (!path.empty()) {
     std::string text;
-    if (!read_text(path, &text, &err) || !parse_script(text, &commands, &err)) {
-      if (error) *error = err.rfind("line ", 0) == 0 ? path + ": " + err : err;
+    if (!read_host_text(path, kScriptMaxBytes, &text, &err)) {
+      if (error) *error = "cannot read the script " + path + ": " + err;
+      return nullptr;
+    }
+    if (!parse_script(text, &commands, &err)) {
+      if (error) *error = path + ": " + err;
       return nullptr;
     }
     size_t slash = path.rfind('/');

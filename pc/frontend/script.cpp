@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "pc/frontend/keynames.h"
+#include "pc/settings.h"
 
 namespace pc {
 
@@ -74,7 +75,7 @@ std::string parse_line(std::string_view verb, std::string_view rest, ScriptComma
     cmd->kind = ScriptCommand::key;
     cmd->word = key_word_by_name(args[0]);
     cmd->text = std::string(args[0]);  // the name says which modifiers are held
-    if (!cmd->word) return "unknown key \"" + std::string(args[0]) + "\"";
+    if (!cmd->word) return "unknown key \"" + quoted(args[0]) + "\"";
     return "";
   }
   if (verb == "type") {
@@ -130,7 +131,7 @@ std::string parse_line(std::string_view verb, std::string_view rest, ScriptComma
     cmd->text = std::string(text);
     return "";
   }
-  return "unknown command \"" + std::string(verb) + "\"";
+  return "unknown command \"" + quoted(verb) + "\"";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // The headless front-end's automation script: one command a line, "#" starts a comment.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ struct ScriptCommand {
 // The largest wait accepted (a day) and the largest coordinate (the driver clamps to the screen).
 constexpr uint32_t kScriptMaxWaitMs = 86400000;
 constexpr int kScriptMaxCoordinate = 32767;
+// The largest script file read: about fifty thousand lines.
+constexpr size_t kScriptMaxBytes = 1 << 20;
 
 // Parses a whole script. false and *error ("line N: ...") at the first malformed line.
 bool parse_script(std::string_view text, std::vector<ScriptCommand>* out, std::string* error);

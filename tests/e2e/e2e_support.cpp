@@ -48,6 +48,11 @@ Disk::~Disk() {
 }
 
 Run Disk::run_panel(const std::string& script, const std::string& extra_ini) const {
+  return run(panel_dir() / "inkdesk", script, extra_ini);
+}
+
+Run Disk::run(const fs::path& program, const std::string& script,
+              const std::string& extra_ini) const {
   fs::path ini = root_ / "inkpc.ini";
   write_file(root_ / "script.txt", script);
   write_file(ini,
@@ -56,7 +61,7 @@ Run Disk::run_panel(const std::string& script, const std::string& extra_ini) con
              "[sim]\noutput = printer-output\n" +
                  extra_ini);
   fs::path err = root_ / "stderr.txt";
-  std::string exe = (panel_dir() / "inkdesk").string();
+  std::string exe = program.string();
   std::string env_cfg = "INKPC_CONFIG=" + ini.string();
   std::vector<char*> envp;
   for (char** e = environ; *e; ++e)

@@ -27,6 +27,9 @@ class Disk {
 
   // Runs inkdesk headless with the script; extra_ini is appended to the machine settings.
   Run run_panel(const std::string& script, const std::string& extra_ini = "") const;
+  // The same for any program of the disk (the installer on A:).
+  Run run(const std::filesystem::path& exe, const std::string& script,
+          const std::string& extra_ini = "") const;
 
  private:
   std::filesystem::path root_;

@@ -65,16 +65,30 @@ TEST(DeviceId, TheModelStringIsFoundAmongPrintableBytes) {
   EXPECT_FALSE(device_id_matches(nullptr, 10));
 }
 
+// Random IDs in buffers of exactly their length (so that a read past the end is caught), half
+// of them ending in the model string: it matches when it ends within the first 200 printable
+// bytes, and random bytes alone never match.
 TEST(DeviceId, RandomBytesNeverOverrunTheText) {
+  const std::string model = Device_ID;
   uint32_t x = 1;
-  std::vector<uint8_t> b(600);
+  int matches = 0;
   for (int run = 0; run < 2000; ++run) {
+    x = x * 1103515245 + 12345;
+    std::vector<uint8_t> b((x >> 8) % 600);
     for (uint8_t& v : b) {
       x = x * 1103515245 + 12345;
       v = uint8_t(x >> 16);
     }
-    device_id_matches(b.data(), int(x % 600));
+    const bool planted = run % 2 && b.size() >= model.size();
+    if (planted) std::copy(model.begin(), model.end(), b.end() - long(model.size()));
+    size_t printable = 0;
+    for (size_t i = 0; i + (planted ? model.size() : 0) < b.size(); ++i)
+      printable += b[i] >= 0x20 && b[i] <= 0x7E;
+    const bool want = planted && printable + model.size() <= 200;
+    EXPECT_EQ(device_id_matches(b.data(), int(b.size())), want) << "run " << run;
+    matches += want;
   }
+  EXPECT_GT(matches, 100);  // both answers are exercised
 }
 
 class Steps : public printer_test::Link {

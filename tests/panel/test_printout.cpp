@@ -26,22 +26,9 @@ class Printout : public Screens {
  protected:
   void SetUp() override {
     Screens::SetUp();
-    // A printer of its own on LPT1 that keeps what it prints in a folder.
-    std::string err;
-    m().lpt().set_endpoint(1, pc::make_endpoint("sim", out_.string(), &err));
-    ASSERT_EQ(err, "");
+    keep_printouts();
     copy_asset("panel/SAMPLE.TXT", "SAMPLE.TXT");
     sample_ = read_host_file(std::string(INK_SOURCE_DIR) + "/assets/panel/SAMPLE.TXT");
-  }
-  // Everything the printer printed, job after job.
-  std::string printed() {
-    std::string all;
-    if (!fs::exists(out_)) return all;
-    std::vector<fs::path> jobs;
-    for (const auto& e : fs::directory_iterator(out_)) jobs.push_back(e.path());
-    std::sort(jobs.begin(), jobs.end());
-    for (const fs::path& j : jobs) all += read_host_file(j);
-    return all;
   }
   // The user waits `passes` polls, then presses Esc.
   void esc_after(int passes) {
@@ -49,7 +36,6 @@ class Printout : public Screens {
     then_key(kEsc);
   }
 
-  fs::path out_ = fs::path(screen_.dir()) / "printed";
   std::string sample_;
 };
 

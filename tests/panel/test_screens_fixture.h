@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 
 #include "pc/frontend/frontend.h"
 #include "pc/keyboard.h"
+#include "pc/lpt/endpoint.h"
 #include "pc/lpt/lpt.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
@@ -116,11 +118,30 @@ class Screens : public Started {
     ASSERT_TRUE(m().lpt().control(words, &reply)) << words << ": " << reply;
   }
 
+  // A printer of its own on LPT1 that keeps what it prints in out_; everything printed so far,
+  // job after job.
+  void keep_printouts() {
+    std::string err;
+    m().lpt().set_endpoint(1, pc::make_endpoint("sim", out_.string(), &err));
+    ASSERT_EQ(err, "");
+  }
+  std::string printed() {
+    namespace fs = std::filesystem;
+    std::string all;
+    if (!fs::exists(out_)) return all;
+    std::vector<fs::path> jobs;
+    for (const auto& e : fs::directory_iterator(out_)) jobs.push_back(e.path());
+    std::sort(jobs.begin(), jobs.end());
+    for (const fs::path& j : jobs) all += read_host_file(j.string());
+    return all;
+  }
+
   const std::string& trace() { return m().trace().kept(); }
   size_t mark() { return trace().size(); }
   std::string since(size_t at) { return trace().substr(at); }
 
   User* user_ = nullptr;
+  std::filesystem::path out_ = std::filesystem::path(screen_.dir()) / "printed";
 };
 
 using printer_test::count;

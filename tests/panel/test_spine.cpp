@@ -84,7 +84,9 @@ TEST_F(Loop, HotLettersMakeTheirButtonCurrentInEitherCase) {
     int current;
   };
   for (Case c : {Case{'s', 1}, Case{'C', 2}, Case{'p', 0}, Case{'S', 1}, Case{'P', 0}}) {
-    ASSERT_TRUE(keys({letter(c.key)})) << c.key;
+    m().keyboard().push(letter(c.key));
+    m().keyboard().push(kEsc);  // closes the menu the letter opened
+    ASSERT_TRUE(panel::main_pass()) << c.key;
     EXPECT_TRUE(current_is(c.current)) << c.key;
   }
 }
@@ -112,7 +114,7 @@ TEST_F(Loop, MenuKeysComeBackToTheCurrentButton) {
   ASSERT_TRUE(keys({kDown}));
   for (uint16_t k : {kEnter, kAltP, kF1, kF2}) {
     m().keyboard().push(k);
-    if (k == kF2) m().keyboard().push(kEsc);  // closes the overview
+    if (k != kF1) m().keyboard().push(kEsc);  // closes the menu or the overview
     ASSERT_TRUE(panel::main_pass()) << k;
     EXPECT_TRUE(current_is(1)) << k;
   }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "pc/settings.h"
@@ -21,6 +22,9 @@ TEST(CoreSettings, ParsesSectionsKeysCommentsAndCase) {
       "[drive.C]\n"
       "path = ../Disk/C\n"
       "free = 0x1000\n"
+      "[memory]\n"
+      "far = 010\n"
+      "free = 99999999999999999999\n"
       "[sound]\n"
       "speaker = off\n"
       "[sim]\n"
@@ -30,10 +34,12 @@ TEST(CoreSettings, ParsesSectionsKeysCommentsAndCase) {
       &error);
   EXPECT_EQ(error, "");
   EXPECT_EQ(s.get("display", "frontend"), "headless");
-  EXPECT_EQ(s.get("VIDEO", "Adapter"), "Hercules");  // values keep their case
-  EXPECT_EQ(s.get("drive.c", "path"), "../Disk/C");
+  EXPECT_EQ(s.get("VIDEO", "Adapter"), "hercules");  // a choice is kept in lower case
+  EXPECT_EQ(s.get("drive.c", "path"), "../Disk/C");  // other values keep their case
   EXPECT_EQ(s.get_int("drive.C", "free", -1), 0x1000);
   EXPECT_EQ(s.get_int("drive.C", "path", -1), -1);  // not a number
+  EXPECT_EQ(s.get_int("memory", "far", -1), 10);    // no octal
+  EXPECT_EQ(s.get_int("memory", "free", -1), -1);   // out of range
   EXPECT_FALSE(s.get_bool("sound", "speaker", true));
   EXPECT_TRUE(s.get_bool("mouse", "driver", true));
   EXPECT_EQ(s.get("clock", "mode", "virtual"), "virtual");
@@ -63,26 +69,64 @@ TEST(CoreSettings, MalformedLinesAreNamed) {
   }
 }
 
-TEST(CoreSettings, CheckRejectsUnknownChoices) {
+TEST(CoreSettings, CheckRefusesUnknownSectionsKeysAndValues) {
+  const std::string choices = ": expected one of ";
+  const std::string bytes = ": expected a number of bytes (decimal, or hex after 0x)";
+  const std::string endpoints = ": expected sim, sim:<socket>, usblp:<device>, file:<path> or none";
+  const std::string sections =
+      ": unknown section (known: display, sdl, video, clock, input, mouse, sound, drive.A to "
+      "drive.Z, lpt1 to lpt3, sim, windows, memory, trace)";
   struct Case {
-    const char* text;
-    bool ok;
+    std::string text;
+    std::string error;  // "" when the settings are good
   } cases[] = {
-      {"", true},
-      {"[display]\nfrontend = headless\n[video]\nadapter = EGA64\n[clock]\nmode = real\n", true},
-      {"[video]\nadapter = cga\n", false},
-      {"[display]\nfrontend = window\n", false},
-      {"[clock]\nmode = fast\n", false},
-      {"[sdl]\nscale = 5\n", false},
-      {"[sound]\nspeaker = loud\n", false},
-      {"[video]\nadapter =\n", false},
+      {"", ""},
+      {"[display]\nfrontend = Headless\n[video]\nadapter = EGA64\n[clock]\nmode = REAL\n", ""},
+      {"[drive.c]\npath = /x\nremovable = Yes\nfree = 0x1000\n[drive.Z] path = z\n"
+       "[lpt3]\nendpoint = file:out.prn\n[lpt2]\nendpoint = sim:/run/s\n[sim]\noutput = o\n"
+       "paper = out\n[memory]\nfar = 1048576\nfree = 0\n[windows]\nmode = Enhanced\nvxd = no\n"
+       "[mouse]\nbuttons = 2\ndriver = off\n[sdl]\nscale = 4\n[sound]\nspeaker = 0\n"
+       "[input]\nscript = s.txt\n[trace]\nfile =\n",
+       ""},
+      {"[video]\nadapter = cga\n",
+       "[video] adapter = cga" + choices + "vga ega ega64 egamono hercules none"},
+      {"[video]\nadapter =\n",
+       "[video] adapter = " + choices + "vga ega ega64 egamono hercules none"},
+      {"[display]\nfrontend = window\n", "[display] frontend = window" + choices + "sdl headless"},
+      {"[clock]\nmode = fast\n", "[clock] mode = fast" + choices + "real virtual"},
+      {"[sdl]\nscale = 5\n", "[sdl] scale = 5" + choices + "1 2 3 4"},
+      {"[sound]\nspeaker = loud\n",
+       "[sound] speaker = loud" + choices + "yes no on off true false 1 0"},
+      {"[mouse]\nbuttons = 7\n", "[mouse] buttons = 7" + choices + "2 3"},
+      {"[windows]\nmode = bogus\n", "[windows] mode = bogus" + choices + "none standard enhanced"},
+      {"[memory]\nfar = 99999999999999999999\n", "[memory] far = 99999999999999999999" + bytes},
+      {"[memory]\nfar = -5\n", "[memory] far = -5" + bytes},
+      {"[drive.C]\npath = c\nfree = 12k\n", "[drive.c] free = 12k" + bytes},
+      {"[lpt1]\nendpoint = bogus\n", "[lpt1] endpoint = bogus" + endpoints},
+      {"[lpt2]\nendpoint = usblp:\n", "[lpt2] endpoint = usblp:" + endpoints},
+      {"[lpt1]\nendpoint = SIM\n", "[lpt1] endpoint = SIM" + endpoints},
+      {"[drive.@]\npath = /tmp\n", "[drive.@]" + sections},
+      {"[drive.cd]\npath = /tmp\n", "[drive.cd]" + sections},
+      {"[lpt9]\nendpoint = sim\n", "[lpt9]" + sections},
+      {"[lpt0]\nendpoint = sim\n", "[lpt0]" + sections},
+      {"[dispaly]\nfrontend = sdl\n", "[dispaly]" + sections},
+      {"[video]\nadaptor = vga\n", "[video] adaptor: unknown key (known: adapter)"},
+      {"[drive.D]\nremovable = yes\n", "[drive.d]: needs path = <host folder>"},
+      {"[drive.D]\npath =\n", "[drive.d] path: needs a host folder"},
+      // A bad value is quoted short, with control bytes shown as "?".
+      {"[video]\nadapter = a\x1b[2jb\n", "[video] adapter = a?[2jb" + choices},
+      {"[video]\nadapter = " + std::string(5000, 'x') + "\n",
+       "[video] adapter = " + std::string(77, 'x') + "..." + choices},
+      {std::string("[").append(300, 'q') + "]\n",
+       std::string("[").append(77, 'q') + "...]" + sections},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_EQ(pc::Settings::parse(c.text).check(&error), c.ok) << c.text;
-    if (!c.ok) {
-      EXPECT_NE(error.find("expected one of"), std::string::npos) << error;
-    }
+    std::string parse_error, error;
+    pc::Settings s = pc::Settings::parse(c.text, &parse_error);
+    ASSERT_EQ(parse_error, "") << c.text;
+    EXPECT_EQ(s.check(&error), c.error.empty()) << c.text;
+    EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.text.substr(0, 100);
+    EXPECT_LT(error.size(), 300u) << c.text.substr(0, 100);
   }
 }
 
@@ -102,12 +146,56 @@ TEST(CoreSettings, LoadGivesPathsRelativeToTheFileAndReportsFailures) {
 
   EXPECT_FALSE(pc::Settings::load((dir / "bad.ini").string(), &s, &error));
   EXPECT_EQ(error, (dir / "bad.ini").string() + ": line 2: expected key = value");
-  EXPECT_FALSE(pc::Settings::load((dir / "none.ini").string(), &s, &error));
-  EXPECT_NE(error.find("cannot read"), std::string::npos);
-  // A folder is not a settings file, even though it can be opened.
-  EXPECT_FALSE(pc::Settings::load(dir.string(), &s, &error));
-  EXPECT_NE(error.find("cannot read"), std::string::npos);
   fs::remove_all(dir);
+}
+
+// Only a regular file of a sane size is read: a device, a FIFO or a folder neither blocks the
+// start nor fills the memory.
+TEST(CoreSettings, LoadRefusesSpecialAndHugeFiles) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("inkpc_special_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::string comment = std::string("#").append(99, '-') + "\n";
+  std::string full;
+  while (full.size() + comment.size() <= pc::Settings::kMaxBytes) full += comment;
+  full += std::string(pc::Settings::kMaxBytes - full.size(), '\n');
+  std::ofstream(dir / "full.ini") << full;
+  std::ofstream(dir / "over.ini") << full << "\n";
+
+  struct Case {
+    std::string path;
+    std::string error;  // after "cannot read <path>: "; "" when it loads
+  } cases[] = {
+      {"/dev/zero", "not a regular file"},
+      {"/dev/null", "not a regular file"},
+      {(dir / "fifo").string(), "not a regular file"},
+      {(dir / "folder").string(), "a folder, not a file"},
+      {(dir / "none.ini").string(), "No such file or directory"},
+      {(dir / "over.ini").string(), "larger than 1048576 bytes"},
+      {(dir / "full.ini").string(), ""},
+  };
+  for (const Case& c : cases) {
+    pc::Settings s;
+    std::string error;
+    EXPECT_EQ(pc::Settings::load(c.path, &s, &error), c.error.empty()) << c.path;
+    if (!c.error.empty()) {
+      EXPECT_EQ(error, "cannot read " + c.path + ": " + c.error);
+    }
+  }
+  fs::remove_all(dir);
+}
+
+// The settings that ship (the staged disk's and the example of every key) are ones the machine
+// takes.
+TEST(CoreSettings, TheShippedSettingsPassTheCheck) {
+  for (const char* file : {"assets/disk/inkpc.ini", "assets/inkpc.example.ini"}) {
+    pc::Settings s;
+    std::string error;
+    ASSERT_TRUE(pc::Settings::load(std::string(INK_SOURCE_DIR) + "/" + file, &s, &error)) << error;
+    EXPECT_TRUE(s.check(&error)) << file << ": " << error;
+  }
 }
 
 }  // namespace

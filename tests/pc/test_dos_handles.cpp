@@ -261,15 +261,15 @@ TEST_F(Handles, DevicesByNameAnywhere) {
   EXPECT_TRUE(dos().has_device("bidi1"));
   EXPECT_FALSE(dos().has_device("BIDI3"));
 
-  const char* names[] = {"BIDI1",   "bidi1",      "c:\\bidi1", "C:\\NO\\SUCH\\DIR\\Bidi1",
-                         "Q:BIDI1", "\\BIDI1.DAT"};
+  const char* names[] = {"BIDI1",   "bidi1",       "c:\\bidi1", "C:\\NO\\SUCH\\DIR\\Bidi1",
+                         "Q:BIDI1", "\\BIDI1.DAT", "BIDI1   "};
   for (const char* n : names) {
     int h = open(n, 2);
     EXPECT_GE(h, 5) << n;
     call(0x3E00, nullptr, uint16_t(h));
   }
-  EXPECT_EQ(log.opens, 6);
-  EXPECT_EQ(log.closes, 6);
+  EXPECT_EQ(log.opens, 7);
+  EXPECT_EQ(log.closes, 7);
   EXPECT_EQ(open("BIDI2", 2), -5);  // the factory refused
   EXPECT_EQ(open("BIDI3", 2), -2);
   EXPECT_FALSE(fs::exists(c() / "BIDI1"));
@@ -300,10 +300,10 @@ TEST_F(Handles, DevicesByNameAnywhere) {
 
   EXPECT_EQ(call(0x4100, "BIDI1").ax, 5);
   int h2 = open("BIDI1", 2);  // each open has its own handle object
-  EXPECT_EQ(log.opens, 8);
+  EXPECT_EQ(log.opens, 9);
   call(0x3E00, nullptr, uint16_t(h));
   call(0x3E00, nullptr, uint16_t(h2));
-  EXPECT_EQ(log.closes, 8);
+  EXPECT_EQ(log.closes, 9);
 }
 
 }  // namespace

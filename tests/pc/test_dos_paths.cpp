@@ -38,6 +38,11 @@ TEST_F(DosPaths, ResolvesInsideTheDrive) {
       {"C:\\qx2740\\new.txt", "QX2740/NEW.TXT"},      // new names in upper case
       {"C:\\INKDESKCFG.TEXT", "INKDESKC.TEX"},        // cut to 8.3 as DOS does
       {"C:\\IN\\INKDESK.CFG", "QX2740/inkdesk.cfg"},  // a link that stays inside
+      // Blanks that pad a name or an extension are not part of it.
+      {"C:\\QX2740\\inkdesk.cfg  ", "QX2740/inkdesk.cfg"},
+      {"C:\\CONFIG  .SYS", "CONFIG.SYS"},
+      {"C:\\QX2740   \\INKDESK .CFG ", "QX2740/inkdesk.cfg"},
+      {"C:\\QX2740\\NEW.TXT  ", "QX2740/NEW.TXT"},
       {"C:\\QX2740\\", "QX2740"},
       {"C:\\", ""},
   };
@@ -69,6 +74,9 @@ TEST_F(DosPaths, RefusesBadAndEscapingPaths) {
       {"C:\\A\\\\B", 3},
       {"C:\\.HIDDEN", 3},
       {"C:\\A.B.C", 3},
+      {"C:\\   ", 3},  // only padding
+      {"C:\\ .TXT", 3},
+      {"C:\\ CONFIG.SYS", 3},  // a leading blank is no padding
       {"", 3},
       {std::string(130, 'A'), 3},
       {"C:\\OUT\\SECRET.TXT", 5},  // directory link leading outside

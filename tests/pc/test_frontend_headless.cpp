@@ -2,7 +2,10 @@
 // polls the keyboard, paints a block in colour 4 on "r" and ends on Esc.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -209,7 +212,7 @@ TEST_F(Headless, AMalformedOrMissingScriptStopsTheFrontEnd) {
   pc::Settings s = pc::Settings::parse("[input]\nscript = /nonexistent/script.txt\n");
   pc::Machine m(s);
   EXPECT_EQ(pc::make_frontend("headless", m, s, &error), nullptr);
-  EXPECT_EQ(error, "cannot read the script /nonexistent/script.txt");
+  EXPECT_EQ(error, "cannot read the script /nonexistent/script.txt: No such file or directory");
   EXPECT_EQ(pc::make_frontend("vnc", m, s, &error), nullptr);
   EXPECT_NE(error.find("unknown front-end \"vnc\" (known: "), std::string::npos);
   bool headless = false;
@@ -269,7 +272,10 @@ class RunProgram : public Headless {
  protected:
   int run_with(const std::string& ini) {
     std::ofstream(dir_ / "inkpc.ini") << ini;
-    setenv("INKPC_CONFIG", (dir_ / "inkpc.ini").c_str(), 1);
+    return run_named((dir_ / "inkpc.ini").string());
+  }
+  int run_named(const std::string& settings_file) {
+    setenv("INKPC_CONFIG", settings_file.c_str(), 1);
     char name[] = "tests_pc";
     char* argv[] = {name, nullptr};
     testing::internal::CaptureStderr();
@@ -300,16 +306,35 @@ TEST_F(RunProgram, RunsTheProgramAndReturnsItsStatus) {
 
 TEST_F(RunProgram, SetupFailuresEndWithStatus2BeforeTheProgramStarts) {
   std::ofstream(dir_ / "scripts/s.txt") << "key Esc\nwiggle\n";
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  const std::string headless = "[display]\nfrontend = headless\n";
+  const std::string fifo = (dir_ / "fifo").string();
   struct Case {
     std::string ini;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"[display]\nfrontend\n", "inkpc.ini: line 2: expected key = value"},
       {"[video]\nadapter = cga\n", "[video] adapter = cga: expected one of"},
-      {"[display]\nfrontend = headless\n[input]\nscript = scripts/s.txt\n",
-       "s.txt: line 2: unknown command \"wiggle\""},
-      {"[display]\nfrontend = headless\n[trace]\nfile = no/such/dir/t.txt\n",
-       "cannot create the trace file"},
+      {"[mouse]\nbuttons = 7\n", "[mouse] buttons = 7: expected one of 2 3"},
+      {"[lpt9]\nendpoint = sim\n", "[lpt9]: unknown section"},
+      // Found only when the machine is built: a daemon that is not there, a state word the
+      // printer does not know.
+      {headless + "[lpt2]\nendpoint = sim:" + (dir_ / "no-daemon").string() + "\n",
+       "the printer ports cannot be set up as the machine settings say"},
+      {headless + "[sim]\npaper = sideways\n",
+       "the printer ports cannot be set up as the machine settings say"},
+      {headless + "[input]\nscript = scripts/s.txt\n", "s.txt: line 2: unknown command \"wiggle\""},
+      {headless + "[input]\nscript = /dev/zero\n",
+       "cannot read the script /dev/zero: not a regular file"},
+      {headless + "[input]\nscript = fifo\n",
+       "cannot read the script " + fifo + ": not a regular file"},
+      {headless + "[trace]\nfile = no/such/dir/t.txt\n", "cannot create the trace file " +
+                                                             (dir_ / "no/such/dir/t.txt").string() +
+                                                             ": No such file or directory"},
+      {headless + "[trace]\nfile = fifo\n",
+       "cannot create the trace file " + fifo + ": a FIFO that nothing reads"},
+      {headless + "[trace]\nfile = /dev/full\n",
+       "cannot write the trace file /dev/full: No space left on device"},
   };
   for (const Case& c : cases) {
     g_seen = Seen();
@@ -317,13 +342,41 @@ TEST_F(RunProgram, SetupFailuresEndWithStatus2BeforeTheProgramStarts) {
     EXPECT_NE(stderr_.find(c.message), std::string::npos) << stderr_;
     EXPECT_FALSE(g_seen.started);
   }
-  setenv("INKPC_CONFIG", (dir_ / "missing.ini").c_str(), 1);
-  char name[] = "tests_pc";
-  char* argv[] = {name, nullptr};
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(pc::run_program(1, argv, tiny_program), 2);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read"), std::string::npos);
-  unsetenv("INKPC_CONFIG");
+  for (const std::string& file :
+       {(dir_ / "missing.ini").string(), std::string("/dev/zero"), fifo, dir_.string()}) {
+    EXPECT_EQ(run_named(file), 2) << file;
+    EXPECT_NE(stderr_.find("tests_pc: cannot read " + file + ": "), std::string::npos) << stderr_;
+  }
+}
+
+// A trace that fills its disk during the run says so once and stops; the run goes on.
+TEST_F(RunProgram, ATraceWriteThatFailsLaterIsReportedOnce) {
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  pc::Settings s = pc::Settings::parse("[clock]\nmode = virtual\n");
+  std::string kept, err;
+  {
+    pc::Machine m(s);
+    pc::CurrentMachine use(m);
+    ASSERT_TRUE(m.trace().open((dir_ / "t.txt").string(), &err)) << err;
+    ASSERT_TRUE(m.trace().start("C:\\TINY", &err)) << err;
+    struct rlimit small = old;
+    small.rlim_cur = 4096;  // bytes a file may hold
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 1000; ++i) m.trace().event("mode 12");
+    err = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &old);
+  }
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(err, "inkpc: cannot write the trace file " + (dir_ / "t.txt").string() +
+                     ": File too large; the trace stops here\n");
+  std::string file = slurp(dir_ / "t.txt");
+  const std::string first = "0 start C:\\TINY\n0 mode 12\n";
+  EXPECT_EQ(file.substr(0, first.size()), first);
+  EXPECT_LE(file.size(), 4096u);
+  EXPECT_GT(file.size(), 4000u);
 }
 
 }  // namespace

@@ -121,11 +121,16 @@ TEST(FrontendScript, ParsesEveryCommand) {
 }
 
 TEST(FrontendScript, MalformedLinesAreNamed) {
+  const std::string long_word = std::string(500, 'w');
   struct Case {
-    const char* script;
-    const char* error;
+    std::string script;
+    std::string error;
   } cases[] = {
       {"key Enter\nkey Return\n", "line 2: unknown key \"Return\""},
+      // A long or odd word is quoted short, with control bytes shown as "?".
+      {"key " + long_word + "\n", "line 1: unknown key \"" + long_word.substr(0, 77) + "...\""},
+      {long_word + "\n", "line 1: unknown command \"" + long_word.substr(0, 77) + "...\""},
+      {"\x1b[2J\n", "line 1: unknown command \"?[2J\""},
       {"key\n", "line 1: key needs a key name"},
       {"key Up Down\n", "line 1: one key name a line"},
       {"type\n", "line 1: type needs text"},

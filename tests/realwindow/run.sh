@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The panel in a real SDL window under Xvfb, driven with real X input: keys and a click move the
-# current button, Alt-X ends the program with exit status 0. Exit 77 (skipped) without Xvfb.
+# current button, a hot letter opens a menu and a click on a row its list, Esc closes both, Alt-X
+# ends the program with exit status 0. Exit 77 (skipped) without Xvfb.
 set -u
 stage="$1"
 for tool in xvfb-run xdotool import; do

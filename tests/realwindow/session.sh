@@ -23,6 +23,21 @@ shot_until sunken 137 || fail "Down did not make button 1 current"
 # A click on the third button (Print Cartridge) makes it current without opening its menu.
 xdotool mousemove --window "$win" 300 185 click 1
 shot_until sunken 174 || fail "the click did not make button 2 current"
+# "p" opens the Printer Settings menu with its first row current (a raised box in the column).
+row0_current() { [ "$(pixel 443 102)" = "#FFFFFF" ]; }
+xdotool key --window "$win" p
+shot_until row0_current || fail "p did not open the Printer Settings menu"
+sunken 100 && fail "the menu's button shows the current look instead of the open one"
+# A click on the Print Quality row opens its list: a white field beside the column and the
+# current value's raised box.
+list_open() { [ "$(pixel 602 150)" = "#FFFFFF" ] && [ "$(pixel 600 154)" = "#000000" ]; }
+list_gone() { [ "$(pixel 602 150)" != "#FFFFFF" ]; }
+xdotool mousemove --window "$win" 500 133 click 1
+shot_until list_open || fail "the click on Print Quality did not open its list"
+xdotool key --window "$win" Escape
+shot_until list_gone || fail "Esc did not close the list"
+xdotool key --window "$win" Escape
+shot_until sunken 100 || fail "Esc did not close the menu"
 # Without --window: the window is gone before the key is released.
 xdotool key alt+x
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -31,4 +46,4 @@ wait "$pid"
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/stderr.txt")"
 grep -q ' exit 0$' "$work/trace.txt" || fail "no exit in the trace"
-echo "PASSED: keys, a click and Alt-X in a real window"
+echo "PASSED: keys, clicks, a menu, a list and Alt-X in a real window"

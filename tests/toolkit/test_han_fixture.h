@@ -1,7 +1,8 @@
 #pragma once
 // A Hangul font whose every component glyph says which one it is: initial glyphs write their set
 // and glyph number (each plus one) into bytes 0-1, vowels into bytes 10-11, finals into bytes
-// 20-21, so the composed cell read back from the screen tells which three glyphs were ORed.
+// 20-21, so the composed cell read back from the screen tells which three glyphs were ORed. It
+// takes the installer's selection table.
 #include <cstdint>
 #include <vector>
 
@@ -9,21 +10,9 @@
 
 namespace hantest {
 
-// The selection table of the 10/4/4 arrangement.
-// clang-format off
-inline const uint8_t kTable[3 * 2 * 22] = {
-    1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 3, 3, 3, 1, 2, 4, 4, 4, 2, 1, 3, 0,
-    6, 5, 5, 5, 5, 5, 5, 5, 5, 6, 8, 8, 8, 6, 7, 9, 9, 9, 7, 6, 9, 5,
-    1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0xFF, 0xFF,
-    3, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 3, 3, 3, 0xFF, 0xFF,
-    3, 0, 2, 0, 2, 1, 2, 1, 2, 3, 0, 2, 1, 3, 3, 1, 2, 1, 3, 3, 1, 1,
-    3, 0, 2, 0, 2, 1, 2, 1, 2, 3, 0, 2, 1, 3, 3, 1, 2, 1, 3, 3, 1, 1,
-};
-// clang-format on
-
 struct TaggedFont {
   std::vector<uint8_t> han1 = tagged(10, 19, 0), han2 = tagged(4, 21, 10), han3 = tagged(4, 27, 20);
-  tk::linkedin_hanfont_t record{han1.data(), han2.data(), han3.data(), kTable};
+  tk::linkedin_hanfont_t record{han1.data(), han2.data(), han3.data(), tk::_fontindex10x4x4};
 
   static std::vector<uint8_t> tagged(int sets, int glyphs, int at) {
     std::vector<uint8_t> f(size_t(sets * glyphs * 32));

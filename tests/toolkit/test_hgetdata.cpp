@@ -136,7 +136,9 @@ TEST(TemplateEditor, CharacterClassesAndTailCut) {
   char s[] = "ab  ";
   EXPECT_EQ(tk::strcuttail(s), s + 2);
   EXPECT_STREQ(s, "ab");
-  std::string h = "a" + johab("가").substr(0, 1) + " ";  // a space that is a second byte stays
+  std::string h = "a";
+  h += johab("가").substr(0, 1);  // a space that is a second byte stays
+  h += ' ';
   EXPECT_EQ(tk::strcuttail(h.data()) - h.data(), 3);
 }
 

@@ -107,7 +107,9 @@ TEST(LineEditor, FirstKeyReplacesTheText) {
   std::string full(40, 'a');
   full[39] = 'z';
   edtest::Run r = ed.line(full, 40, "<Home>x");
-  EXPECT_EQ(r.text, "x" + full.substr(0, 39));
+  std::string expected = "x";
+  expected.append(full, 0, 39);
+  EXPECT_EQ(r.text, expected);
 }
 
 TEST(LineEditor, BuffersHandedInCutOrUnterminated) {

@@ -163,13 +163,25 @@ TEST_F(Text, FormattedOutputAndNoCrashBeforeStartUp) {
   EXPECT_TRUE(shows(8, 0, '2'));
   std::string longer(400, 'x');
   EXPECT_EQ(tk::hprintfpxy(0, 0, "%s", longer.c_str()), 255);
+  tk::_CW->tabsize = 0;  // a tab stop of no width cannot advance the pen: the tabs are ignored
+  tk::hputspxy(0, 100, "\t\tA");
+  EXPECT_TRUE(shows(0, 100, 'A'));
 
+  auto planes = [] {
+    std::string all;
+    for (int k = 0; k < 4; ++k)
+      all.append(reinterpret_cast<const char*>(pc::vram_plane(k)), 480 * 80);
+    return all;
+  };
+  const std::string before = planes();
   tk::reset_display();  // before start-up: nothing registered, nothing selected
   tk::hsetoutputmode(&tk::_putORfont16);
   EXPECT_EQ(tk::_CW->eputfont, &tk::_hputfont8x16);
   tk::hputspxy(0, 0, "no font yet");
   tk::_CW->tabsize = 0;
   tk::hputspxy(0, 0, "\t\t");
+  EXPECT_EQ(tk::hprintfpxy(0, 200, "%d", 7), 1);
+  EXPECT_TRUE(planes() == before);  // without a font nothing is drawn, and nothing breaks
 }
 
 }  // namespace

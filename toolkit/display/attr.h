@@ -52,4 +52,10 @@ int _hputch16x16(int c1, int c2, int px, int py);
 // The same at window coordinates, through the current window's hputchapxy.
 int _hputchpxy(int c1, int c2, int x, int y);
 
+// The installer's built-in Hangul font: 10 initial, 4 vowel and 4 final sets, one after the
+// other, and its selection table.
+extern const uint8_t _HAN10MD1_font[12224];
+extern const uint8_t _fontindex10x4x4[3 * 2 * 22];
+extern linkedin_hanfont_t _han10md1;
+
 }  // namespace tk

@@ -72,7 +72,7 @@ void fill_rect(const S& s, int x, int y, int w, int h, int color) {
   if (b0 == b1) lm &= rm;
   // Whole edge bytes join the memset run.
   int m0 = (lm == 0xFF) ? b0 : b0 + 1;
-  int m1 = (b0 != b1 && rm == 0xFF) ? b1 : b1 - 1;
+  int m1 = rm == 0xFF ? b1 : b1 - 1;  // one whole byte (b0 == b1) is a run of one
   bool whole_lines = S::contiguous && m0 == 0 && m1 == S::kBytesPerLine - 1;
   for (int k = 0; k < S::kPlanes; ++k) {
     uint8_t v = S::fill(color, k);

@@ -1,0 +1,95 @@
+// The menus' two typed fields, each in a small input box over its row: the lines per page, a
+// three-digit template field held to the printer's range, and the sample file name on the line
+// editor. Esc in either leaves everything as it was.
+#include <cstdio>
+
+#include "hbox/hbox.h"
+#include "panel/keys.h"
+#include "panel/menu_rows.h"
+#include "panel/panel.h"
+#include "panel/printer/commands.h"
+#include "panel/printer/options.h"
+#include "panel/printer/state.h"
+#include "panel/viewer.h"
+#include "toolkit/display/attr.h"
+#include "toolkit/display/surface.h"
+#include "toolkit/input/editor.h"
+
+namespace panel {
+
+namespace {
+
+constexpr int kMinLines = 5, kMaxLines = 128;
+constexpr int kReadBackTries = 3;
+constexpr int kTxtFile = 12;
+constexpr int kDelAfter = 7;  // Ctrl-G
+
+void field_colours(int back) {
+  tk::_CW->backcolor = tk::sint(back);
+  tk::_CW->forecolor = 15;
+}
+
+// The typed number, once it lies in the range; false after Esc (or a field the editor cannot
+// show).
+bool typed_lines(int* value) {
+  // A remembered number the field cannot show (from a hand-edited inkdesk.cfg) starts it empty.
+  char lines[8] = "";
+  if (LINES >= 0 && LINES <= 999) std::snprintf(lines, sizeof lines, "%d", int(LINES));
+  for (;;) {
+    if (tk::hgetdata(lines, "999") < 0 || tk::_lastkey == kEsc) return false;
+    *value = atoi(lines);
+    if (*value >= kMinLines && *value <= kMaxLines) return true;
+    // Refused: the field stays open for another number, or Esc.
+    result_msg(MSG_Result_Clear, 0);
+    result_ng(MSG_Result_LinesRange);
+  }
+}
+
+}  // namespace
+
+void lines_entry(const window_frame& f) {
+  hbox1a(f.topx + 100, f.topy + 10, f.topx + 150, f.endy + 17, 1);
+  tk::hgotopxy(f.topx + 113, f.topy + 17);
+  field_colours(9);
+  int value = 0;
+  const bool typed = typed_lines(&value);
+  result_msg(MSG_Result_Clear, 0);
+  if (!typed || value == LINES) return;
+
+  const int16_t TMP_LINES = LINES;
+  LINES = int16_t(value);  // the command carries LINES
+  if (printCode(1, 5, 0) == -1) {
+    LINES = TMP_LINES;
+    result_ng(MSG_Result_Notready);
+    return;
+  }
+  if (BIDI_DRV == 1 && read_options(kReadBackTries) != 1) {
+    // Sent, but not read back: the panel keeps the value the printer last said it uses.
+    LINES = TMP_LINES;
+    result_ng(MSG_Result_UnknownSet);
+    return;
+  }
+  result_ok(MSG_Result_SetOK);
+}
+
+void sample_text(const window_frame& f, char* txt_file) {
+  tk::_hangulmode = 0;
+  tk::_allowfirstdelline = 1;
+  tk::_restoreline = 1;
+  tk::_key.delafter = kDelAfter;
+  hbox1a(f.topx + 59, f.topy + 10, f.topx + 170, f.endy + 17, 1);
+  tk::hgotopxy(f.topx + 67, f.topy + 17);
+  field_colours(1);
+  const int r = tk::hgetln(txt_file, kTxtFile);
+  tk::hsetreverse(0);
+  if (r < 0 || tk::_lastkey == kEsc) return;
+  if (STATUS != 0) {
+    result_ng(MSG_Result_Notready);
+    return;
+  }
+  wait_msg();
+  print_txt(txt_file);
+  wait_msg();
+}
+
+}  // namespace panel

@@ -1,0 +1,216 @@
+// The loop of an open option menu. The current row's look is drawn over its background, saved in
+// slot 2 while the menu is open; the rows go dim while a row's list, field, dialog or a viewer
+// has the input, and the settings column is redrawn whole after each row has run.
+#include "panel/menus.h"
+
+#include <cstring>
+
+#include "hbox/hbox.h"
+#include "panel/dialogs.h"
+#include "panel/keys.h"
+#include "panel/mainwin.h"
+#include "panel/menu_rows.h"
+#include "panel/messages.h"
+#include "panel/mouse_main.h"
+#include "panel/panel.h"
+#include "panel/printer/status.h"
+#include "panel/regions.h"
+#include "panel/viewer.h"
+#include "toolkit/display/surface.h"
+#include "toolkit/input/keyboard.h"
+#include "toolkit/input/mouse.h"
+
+namespace panel {
+
+namespace {
+
+constexpr int kSlot = 2;
+constexpr int kTxtFile = 12;
+const char kSampleName[kTxtFile + 1] = "SAMPLE.TXT  ";
+
+int menu = 0;     // emul2
+int max_num = 0;  // its last row
+int num = 0;      // the current row
+int befo = 0;     // the row before a move
+int key = 0;
+int j = kNoList;  // the last result of an item list
+char txt_file[kTxtFile + 1];
+
+enum class RowLook { active, dimmed };
+
+void label(int row, int colour, int hot) {
+  const window_frame& f = smenu[row];
+  Outprintf2(f.topx + 3, f.topy + 3, s_menu[menu][row], colour, hot);
+}
+
+void draw_rows(RowLook look) {
+  for (int r = 0; r <= max_num; ++r) label(r, 8, look == RowLook::active ? 1 : 0);
+}
+
+// The current look over whatever the row shows; take_current saves the background first.
+void draw_current(int row) {
+  const window_frame& f = smenu[row];
+  hbox3a(f.topx + 2, f.topy + 2, f.endx - 3, f.endy - 2, 7);
+  label(row, 0, 1);
+}
+
+void take_current(int row) {
+  const window_frame& f = smenu[row];
+  Getimage(f.topx, f.topy, f.endx - 1, f.endy - 1, kSlot);
+  draw_current(row);
+}
+
+void drop_current(int row) {
+  Putimage(smenu[row].topx, smenu[row].topy, kSlot);
+}
+
+void move_current() {
+  drop_current(befo);
+  take_current(num);
+}
+
+void row_move() {
+  move_current();
+  Online2(menu, num);
+  result_msg(MSG_Result_Clear, 0);
+}
+
+void hot_letter() {
+  if (key < 'A' || key > 'z') return;
+  if (key >= 'a') key -= 'a' - 'A';
+  const char pattern[3] = {'~', static_cast<char>(key), '\0'};
+  for (int r = 0; r <= max_num; ++r) {
+    if (!std::strstr(s_menu[menu][r], pattern)) continue;
+    befo = num;
+    num = r;
+    key = kEnter;
+    move_current();
+    return;
+  }
+}
+
+// A left press; the main button clicked, or -1 when the menu stays open.
+int take_mouse() {
+  int x = 0, y = 0;
+  if (take_press(&x, &y) != kLeftPress) return -1;
+  const int r = mouse_main(2, max_num);
+  if (r >= 50 && r <= 53) return r - 50;
+  if (r == 101) {
+    key = kF1;
+  } else if (r == 102) {
+    key = kF2;
+  } else if (r == 103) {
+    key = 'L';
+  } else if (r >= 0) {
+    befo = num;
+    num = r;
+    key = kClickRow;
+  }
+  return -1;
+}
+
+void run() {
+  Online2(menu, num);
+  result_msg(MSG_Result_Clear, 0);
+  draw_rows(RowLook::dimmed);
+  const int r = run_row(menu, num, txt_file);
+  if (r != kNoList) j = r;
+  // The column's interior, from smenu[0] + 2 to smenu[7].endx - 3, smenu[7].endy - 2.
+  tk::hsolidbarpxy(443, 102, 612, 274, 7);
+  draw_rows(RowLook::active);
+  draw_current(num);
+}
+
+void dispatch() {
+  switch (key) {
+    case kTab:
+    case kDown:
+      befo = num;
+      num = num + 1 > max_num ? 0 : num + 1;
+      row_move();
+      break;
+    case kShiftTab:
+    case kUp:
+      befo = num;
+      num = num - 1 < 0 ? max_num : num - 1;
+      row_move();
+      break;
+    case kClickRow:
+      move_current();
+      run();
+      break;
+    case kEnter:
+      run();
+      break;
+    case kF1:
+    case kF2:
+      draw_rows(RowLook::dimmed);
+      help_screens(key == kF1);
+      draw_rows(RowLook::active);
+      draw_current(num);
+      Online2(menu, num);
+      break;
+    case 'L':
+    case 'l':
+      result_msg(MSG_Result_Clear, 0);
+      select_port(menu, 1);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int last_row(int emul2) {
+  switch (emul2) {
+    case 0:
+    case 1:
+      return 6;
+    case 2:
+      return 2;
+    case kMaintenanceMenu:
+      return 1;
+    default:
+      return -1;
+  }
+}
+
+int sub_menubar(int emul2, int first_sub_menu) {
+  // The Exit button's menu has no rows: there is nothing to open.
+  if (last_row(emul2) < 0) return emul2;
+  menu = emul2;
+  max_num = last_row(emul2);
+  num = first_sub_menu < 0 || first_sub_menu > max_num ? 0 : first_sub_menu;
+  befo = num;
+  j = kNoList;
+  std::memcpy(txt_file, kSampleName, sizeof txt_file);
+
+  for (int r = 0; r < 8; ++r) label(r, 8, 1);
+  take_current(num);
+  Online2(menu, num);
+
+  for (;;) {
+    check_printer();
+    key = tk::getkey();
+    hot_letter();
+    const int button = take_mouse();
+    if (button >= 0) {
+      drop_current(num);
+      return button;
+    }
+    dispatch();
+    tk::meq_clrallevn();
+    if (key == kAltX) exit_program();
+    if (j >= 50 && j <= 53) {
+      drop_current(num);
+      return j - 50;
+    }
+    if (key == kEsc) {
+      drop_current(num);
+      return menu;
+    }
+  }
+}
+
+}  // namespace panel

@@ -1,0 +1,80 @@
+// The real installer, headless, from the staged distribution disk as the removable A: into a
+// fresh C:, and then the panel it installed, which finds its driver and the printer on LPT 2.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/e2e_screen.h"
+#include "tests/e2e/e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace e2e_screen;
+
+constexpr char kFloppy[] = "[drive.A]\npath = disk/A\nremovable = yes\n";
+const std::string kAutoexec = "@ECHO OFF\r\nPATH C:\\DOS\r\nPROMPT $P$G\r\n";
+const std::string kConfig = "FILES=20\r\nDEVICE=C:\\DOS\\HIMEM.SYS\r\n";
+
+TEST(Installer, InstallsFromTheFloppyAndThePanelFindsItsDriverOnLpt2) {
+  e2e::Disk disk;
+  fs::remove_all(disk.c());
+  fs::create_directories(disk.c());
+  e2e::write_file(disk.c() / "AUTOEXEC.BAT", kAutoexec);
+  e2e::write_file(disk.c() / "CONFIG.SYS", kConfig);
+
+  e2e::Run r = disk.run(disk.root() / "disk" / "A" / "inkinst",
+                        "snap window.png\nkey Enter\nsnap port.png\nkey 2\nsnap done.png\n"
+                        "key Enter\n",
+                        kFloppy);
+  ASSERT_EQ(r.status, 0) << r.stderr_text << r.trace;
+  EXPECT_TRUE(text_at(snap(disk, "window.png"), 205, 210, "C:\\QX2740", 15));
+  EXPECT_TRUE(text_at(snap(disk, "port.png"), 170, 160, "< Printer port selection >", 0));
+  EXPECT_TRUE(text_at(snap(disk, "done.png"), 140, 120, "Installation complete !", 1));
+  EXPECT_EQ(count(r.trace, " tone 500 150"), 0) << r.trace;
+
+  const fs::path dir = disk.panel_dir();
+  for (const char* f : {"INKDESK", "INKDESK.HLP", "ORVLOGO.BMP", "SAMPLE.TXT", "PORTLINK.SYS"})
+    EXPECT_TRUE(fs::is_regular_file(dir / f)) << f;
+  EXPECT_FALSE(fs::exists(dir / "PKUNZ.MSG"));
+  EXPECT_NE(e2e::read_file(dir / "INKDESK.CFG").find("\r\n[PORT]\r\nLPT =           2\r\n"),
+            std::string::npos);
+  EXPECT_EQ(e2e::read_file(disk.c() / "AUTOEXEC.BAT"),
+            "@ECHO OFF\r\nPATH C:\\DOS\r\nSET PATH=C:\\QX2740;%PATH%\r\nPROMPT $P$G\r\n");
+  EXPECT_EQ(e2e::read_file(disk.c() / "CONFIG.SYS"),
+            kConfig + "DEVICE=C:\\QX2740\\PORTLINK.SYS\r\n");
+  EXPECT_EQ(e2e::read_file(disk.c() / "AUTOEXEC.BAK"), kAutoexec);
+  EXPECT_EQ(e2e::read_file(disk.c() / "CONFIG.BAK"), kConfig);
+
+  // The unpacker gives the program its DOS name.
+  e2e::Run p = disk.run(dir / "INKDESK", "snap panel.png\nkey Alt-X\n", "[lpt2]\nendpoint = sim\n");
+  ASSERT_EQ(p.status, 0) << p.stderr_text;
+  const e2e::Image panel = snap(disk, "panel.png");
+  EXPECT_TRUE(status_is(panel, " Printer is Ready   "));
+  EXPECT_TRUE(text_at(panel, 545, 303, "PT = 2", 8));
+  EXPECT_GT(count(p.trace, " bidi2 write "), 0) << p.trace;
+  EXPECT_EQ(count(p.trace, " bidi1 "), 0);
+}
+
+TEST(Installer, ThePathCheckRefusesAFloppyTargetWithItsTone) {
+  e2e::Disk disk;
+  e2e::Run r = disk.run(disk.root() / "disk" / "A" / "inkinst",
+                        "key i\ntype A:\\INK\nkey Enter\nsnap refused.png\nkey c\n", kFloppy);
+  ASSERT_EQ(r.status, 0) << r.stderr_text;
+  const e2e::Image img = snap(disk, "refused.png");
+  EXPECT_TRUE(text_at(img, 93, 376, " Invalid drive or directory !", 4));
+  EXPECT_TRUE(text_at(img, 205, 210, "C:\\QX2740", 15));
+  EXPECT_EQ(count(r.trace, " tone 500 150\n"), 1);
+  EXPECT_EQ(count(r.trace, " tone 2000 150\n"), 1);
+}
+
+TEST(Installer, StopsWithoutAVgaAdapter) {
+  e2e::Disk disk;
+  e2e::Run r = disk.run(disk.root() / "disk" / "A" / "inkinst", "key c\n",
+                        std::string(kFloppy) + "[video]\nadapter = ega\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.stderr_text.find("This program runs ONLY STANDARD VGA!"), std::string::npos)
+      << r.stderr_text;
+}
+
+}  // namespace

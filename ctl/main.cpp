@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     return ctl::fail(g_invocation, failure);
   pc::ToolOptions options;
   options.trace = true;
+  options.unreachable_ports = true;
   options.adjust = [](pc::Settings& s, std::string*) {
     const ctl::Invocation& inv = g_invocation;
     if (!inv.endpoint.empty())

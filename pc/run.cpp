@@ -74,8 +74,10 @@ int run(int argc, char** argv, ProgramMain entry, bool with_screen, const ToolOp
 
   Machine m(settings);
   CurrentMachine use(m);
-  // The ports have said what went wrong on stderr already.
-  if (!m.lpt().setup_errors().empty()) {
+  // The ports have said what went wrong on stderr already. A tool that says itself when the
+  // printer on its port cannot be reached runs on without it; wrong state words stay an error.
+  const Lpt& lpt = m.lpt();
+  if (!lpt.setup_errors().empty() && !(options.unreachable_ports && !lpt.state_errors())) {
     complain(program, "the printer ports cannot be set up as the machine settings say");
     return kSetupFailed;
   }

@@ -20,6 +20,9 @@ struct ToolOptions {
   // A tool started by a program leaves the trace to it; one run by hand for itself (inkctl)
   // writes the trace the settings name.
   bool trace = false;
+  // A tool that tells itself when its port's printer cannot be reached (inkctl: "no printer")
+  // runs on when an endpoint could not be made; the port is then missing.
+  bool unreachable_ports = false;
   // Changes the loaded settings before the machine is built (choices made on the tool's command
   // line); false and *error end the run with status 2.
   std::function<bool(Settings&, std::string* error)> adjust;

@@ -128,11 +128,16 @@ TEST(InkctlFailures, ABadCommandLineReachesNoPrinter) {
   EXPECT_EQ(r.trace.find("40 e0 e7 01"), std::string::npos) << r.trace;
 }
 
+// A printer that cannot be reached is "no printer" (above); settings that are wrong as they
+// stand are a usage error, a state word the simulated printer does not know among them.
 TEST(InkctlFailures, BadMachineSettingsAreAUsageError) {
-  Box box("[lpt1\nendpoint = sim\n");
-  Result r = box.run({"status"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("inkctl: "), std::string::npos) << r.err;
+  for (const char* ini : {"[lpt1\nendpoint = sim\n", "[sim]\npaper = sideways\n"}) {
+    Box box(ini);
+    Result r = box.run({"status"});
+    EXPECT_EQ(r.status, 2) << ini;
+    EXPECT_NE(r.err.find("inkctl: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.trace.find("bidi"), std::string::npos) << r.trace;
+  }
 }
 
 }  // namespace

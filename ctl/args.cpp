@@ -59,11 +59,9 @@ Question question(int argc, char** argv) {
 }
 
 bool parse_args(int argc, char** argv, Invocation* inv, Failure* failure) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--") == 0)
-      break;
-    else if (std::strcmp(argv[i], "--json") == 0)
-      inv->json = true;
+  // --json counts even on a line that fails, so that the failure is said as JSON.
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+    if (std::strcmp(argv[i], "--json") == 0) inv->json = true;
 
   auto bad = [failure](const std::string& message) {
     *failure = usage(message);

@@ -48,4 +48,7 @@ int16_t* ink_saver_variable();
 // The label of value index i, or nullptr when the list has no such value.
 const char* value_label(const ValueList* list, int i);
 
+// The lines per page the typed entry accepts (menu 1, row 5).
+constexpr int kLinesMin = 5, kLinesMax = 128;
+
 }  // namespace panel

@@ -5,6 +5,7 @@
 
 #include "hbox/hbox.h"
 #include "panel/keys.h"
+#include "panel/lists.h"
 #include "panel/menu_rows.h"
 #include "panel/panel.h"
 #include "panel/printer/commands.h"
@@ -19,7 +20,6 @@ namespace panel {
 
 namespace {
 
-constexpr int kMinLines = 5, kMaxLines = 128;
 constexpr int kReadBackTries = 3;
 constexpr int kTxtFile = 12;
 constexpr int kDelAfter = 7;  // Ctrl-G
@@ -38,7 +38,7 @@ bool typed_lines(int* value) {
   for (;;) {
     if (tk::hgetdata(lines, "999") < 0 || tk::_lastkey == kEsc) return false;
     *value = atoi(lines);
-    if (*value >= kMinLines && *value <= kMaxLines) return true;
+    if (*value >= kLinesMin && *value <= kLinesMax) return true;
     // Refused: the field stays open for another number, or Esc.
     result_msg(MSG_Result_Clear, 0);
     result_ng(MSG_Result_LinesRange);

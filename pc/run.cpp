@@ -53,7 +53,7 @@ void complain(const std::string& program, const std::string& what) {
 
 namespace {
 
-int run(int argc, char** argv, ProgramMain entry, bool with_screen) {
+int run(int argc, char** argv, ProgramMain entry, bool with_screen, const ToolOptions& options) {
   std::string exe = host_executable(argc > 0 ? argv[0] : nullptr);
   std::string program = name_of(exe);
 
@@ -66,6 +66,7 @@ int run(int argc, char** argv, ProgramMain entry, bool with_screen) {
     loaded = Settings::load(named, &settings, &error);
   else if (file_exists(beside))
     loaded = Settings::load(beside, &settings, &error);
+  if (loaded && options.adjust && !options.adjust(settings, &error)) loaded = false;
   if (!loaded || !settings.check(&error)) {
     complain(program, error);
     return kSetupFailed;
@@ -73,13 +74,14 @@ int run(int argc, char** argv, ProgramMain entry, bool with_screen) {
 
   Machine m(settings);
   CurrentMachine use(m);
-  // The ports have said what went wrong on stderr already.
-  if (!m.lpt().setup_errors().empty()) {
+  // The ports have said what went wrong on stderr already. A tool that says itself when the
+  // printer on its port cannot be reached runs on without it; wrong state words stay an error.
+  const Lpt& lpt = m.lpt();
+  if (!lpt.setup_errors().empty() && !(options.unreachable_ports && !lpt.state_errors())) {
     complain(program, "the printer ports cannot be set up as the machine settings say");
     return kSetupFailed;
   }
-  // A tool has no screen and leaves the trace to the program that started it.
-  std::string trace = with_screen ? settings.path("trace", "file") : std::string();
+  std::string trace = with_screen || options.trace ? settings.path("trace", "file") : std::string();
   if (!trace.empty() && !m.trace().open(trace, &error)) {
     complain(program, "cannot create the trace file " + trace + ": " + error);
     return kSetupFailed;
@@ -129,11 +131,11 @@ int run(int argc, char** argv, ProgramMain entry, bool with_screen) {
 }  // namespace
 
 int run_program(int argc, char** argv, ProgramMain entry) {
-  return run(argc, argv, entry, true);
+  return run(argc, argv, entry, true, ToolOptions{});
 }
 
-int run_tool(int argc, char** argv, ProgramMain entry) {
-  return run(argc, argv, entry, false);
+int run_tool(int argc, char** argv, ProgramMain entry, const ToolOptions& options) {
+  return run(argc, argv, entry, false, options);
 }
 
 }  // namespace pc

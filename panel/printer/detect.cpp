@@ -146,14 +146,29 @@ int check_connect() {
   return code;
 }
 
+namespace {
+
+char id_text[kMaxIdText + 1] = "";
+
+// The bytes from 0x20 to 0x7E of id, in order, as a text of at most kMaxIdText characters.
+void printable_text(const uint8_t* id, int n, char (&text)[kMaxIdText + 1]) {
+  int len = 0;
+  for (int i = 0; id && i < n && len < kMaxIdText; ++i)
+    if (id[i] >= 0x20 && id[i] <= 0x7E) text[len++] = char(id[i]);
+  text[len] = '\0';
+}
+
+}  // namespace
+
 bool device_id_matches(const uint8_t* id, int n) {
   if (!id || n <= 0) return false;
   char text[kMaxIdText + 1];
-  int len = 0;
-  for (int i = 0; i < n && len < kMaxIdText; ++i)
-    if (id[i] >= 0x20 && id[i] <= 0x7E) text[len++] = char(id[i]);
-  text[len] = '\0';
+  printable_text(id, n, text);
   return std::strstr(text, Device_ID) != nullptr;
+}
+
+const char* device_id_text() {
+  return id_text;
 }
 
 int check_deviceID() {
@@ -170,6 +185,10 @@ int check_deviceID() {
   _BiDiRelease(nHandle, &nError);
   pc::delay(kExchangePauseMs);
   ID_KNOWN = device_id_matches(buffer, nBytes) ? 1 : 0;
+  // Shown without the 2-byte length an IEEE 1284 device ID begins with (its high byte is no
+  // text; the low one may look like a letter).
+  const int skip = nBytes >= 2 && buffer[0] < 0x20 ? 2 : 0;
+  printable_text(buffer + skip, nBytes - skip, id_text);
   return ID_KNOWN;
 }
 
@@ -193,7 +212,11 @@ void initialize() {
     code = detect_printer();
   } while (code > 0 && disp_printer_error(code) == 1);
   if (code == kInitDriverErr) BIDI_DRV = 0;
-  STATUS = code == 0 ? 0 : code == kInitDeviceIdErr ? 15 : 1;
+  STATUS = int16_t(detection_status(code));
+}
+
+int detection_status(int code) {
+  return code == 0 ? 0 : code == kInitDeviceIdErr ? 15 : 1;
 }
 
 int disp_printer_error(int code) {

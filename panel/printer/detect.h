@@ -31,6 +31,8 @@ void initialize();
 // The start-up's seven steps in order; the error code of the first that failed, 0 when all
 // passed.
 int detect_printer();
+// STATUS after the start-up detection left code: 0 ready, 15 an unknown device ID, 1 otherwise.
+int detection_status(int code);
 // The steps again after a port change, on the channel: a status code (0 ready, 1 no connection,
 // 14 a query without a usable reply, 15 an unknown device ID), the last failure winning.
 int detect_new_port();
@@ -47,6 +49,9 @@ int port_installed(const uint16_t* word);
 
 // Whether a device ID of n bytes holds the model string once non-printable bytes are dropped.
 bool device_id_matches(const uint8_t* id, int n);
+// The printable text of the device ID the last check_deviceID read, without its length ("" when
+// nothing came).
+const char* device_id_text();
 
 // The error dialog: 1 Retry, 0 Ignore; Cancel and Esc end the program with status 0.
 int disp_printer_error(int code);

@@ -35,6 +35,8 @@ constexpr int kMaxDrainReads = 64;  // a driver that never stops saying "data wa
 // is worth reading again.
 bool channel_not_ready = false;
 
+void (*show_status)() = display_status;
+
 // An error flag with an error byte the printer documents nowhere (or none at all): the printer
 // is in some error state, and "not ready" is all the panel can honestly say.
 constexpr int kStatusUndefined = kStatusNotReady;
@@ -182,13 +184,13 @@ void check_printer() {
     if (s == kStatusPaperOut) {
       if (STATUS != kStatusPaperOut) {
         STATUS = kStatusPaperOut;
-        display_status();
+        show_status();
       }
       return;
     }
     if (s == kStatusReady && STATUS == kStatusPaperOut) {
       STATUS = kStatusReady;
-      display_status();
+      show_status();
       return;
     }
     for (int i = 0; i < 3; ++i) {
@@ -207,7 +209,7 @@ void check_printer() {
   if (s != STATUS || DISP_FLAG == 1) {
     STATUS = int16_t(s);
     DISP_FLAG = 0;
-    display_status();
+    show_status();
   }
 }
 
@@ -224,8 +226,13 @@ void display_status() {
   beep_ok();
 }
 
+void set_status_display(void (*show)()) {
+  show_status = show ? show : display_status;
+}
+
 void reset_status_poll() {
   channel_not_ready = false;
+  show_status = display_status;
 }
 
 }  // namespace panel

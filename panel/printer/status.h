@@ -21,6 +21,9 @@ void check_printer();
 int check_status();
 // The status text and the ink gauge for the current globals, then the confirmation tone.
 void display_status();
+// What check_printer calls to show a new status: display_status, unless a program without the
+// panel's screen puts its own in (nullptr puts display_status back).
+void set_status_display(void (*show)());
 
 // What a status packet asks for besides its code.
 enum class PacketEffect { none, restart, ready };

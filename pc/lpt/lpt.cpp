@@ -15,6 +15,7 @@ struct Lpt::Impl {
   std::array<std::shared_ptr<Endpoint>, 3> ep;
   std::array<Timeouts, 3> timeouts;
   std::string errors;
+  bool state_errors = false;
   bool driver = false;
   explicit Impl(Machine& machine) : m(machine) {}
 
@@ -65,8 +66,10 @@ Lpt::Lpt(Machine& m, const Settings& s) : impl_(std::make_unique<Impl>(m)) {
       for (const auto& [key, value] : s.section("sim")) {
         if (key == "output") continue;
         std::string words = key + " " + value, reply;
-        if (!ep->control(words, &reply))
+        if (!ep->control(words, &reply)) {
           impl_->error("[sim] " + key + " = " + value + ": " + reply);
+          impl_->state_errors = true;
+        }
       }
     }
     impl_->ep[i] = std::move(ep);
@@ -129,6 +132,10 @@ void Lpt::set_endpoint(int n, std::shared_ptr<Endpoint> ep) {
 
 const std::string& Lpt::setup_errors() const {
   return impl_->errors;
+}
+
+bool Lpt::state_errors() const {
+  return impl_->state_errors;
 }
 
 bool Lpt::driver_loaded() const {

@@ -32,6 +32,9 @@ class Lpt {
   void set_endpoint(int n, std::shared_ptr<Endpoint> ep);
   // Problems with the [lpt1..3] and [sim] settings, one a line ("" when there were none).
   const std::string& setup_errors() const;
+  // Whether some of them are [sim] state words the simulated printer refused (the others are
+  // endpoints that could not be made, each port left out).
+  bool state_errors() const;
 
   // PORTLINK.SYS: whether it was loaded at machine start, and the time-outs (in ticks) last sent
   // to each of its devices with IOCTL 4403h.

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace pc {
 
@@ -19,9 +21,20 @@ constexpr size_t kIdMax = 1024;  // the kernel's own device ID buffer
 constexpr int kDrainMs = 5000;   // closing kills unfinished writes: wait for them first
 constexpr int kWriteWaitMs = 1000;
 
+int system_open(const char* path, int flags) {
+  return ::open(path, flags);
+}
+
+void real_pause(unsigned ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
 class UsblpEndpoint final : public Endpoint {
  public:
-  explicit UsblpEndpoint(std::string device) : device_(std::move(device)) {}
+  UsblpEndpoint(std::string device, const UsblpSystem& system)
+      : device_(std::move(device)),
+        open_(system.open ? system.open : system_open),
+        pause_(system.pause ? system.pause : real_pause) {}
   ~UsblpEndpoint() override { channel_close(); }
 
   uint8_t status_register() override {
@@ -40,9 +53,13 @@ class UsblpEndpoint final : public Endpoint {
 
   bool channel_open() override {
     if (fd_ >= 0 || busy_) return true;
-    fd_ = ::open(device_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ >= 0) return true;
-    // EBUSY: another program has the printer; the exchange sees the busy status.
+    for (int i = 1;; ++i) {
+      fd_ = open_(device_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+      if (fd_ >= 0) return true;
+      if (errno != EBUSY || i == kUsblpBusyTries) break;
+      pause_(kUsblpBusyPauseMs);
+    }
+    // Still EBUSY: another program keeps the printer; the exchange sees the busy status.
     busy_ = errno == EBUSY;
     return busy_;
   }
@@ -87,6 +104,8 @@ class UsblpEndpoint final : public Endpoint {
 
  private:
   std::string device_;
+  int (*open_)(const char*, int);
+  void (*pause_)(unsigned);
   int fd_ = -1;
   bool busy_ = false;
 
@@ -123,8 +142,9 @@ class UsblpEndpoint final : public Endpoint {
 
 }  // namespace
 
-std::unique_ptr<Endpoint> make_usblp_endpoint(const std::string& device) {
-  return std::make_unique<UsblpEndpoint>(device);
+std::unique_ptr<Endpoint> make_usblp_endpoint(const std::string& device,
+                                              const UsblpSystem& system) {
+  return std::make_unique<UsblpEndpoint>(device, system);
 }
 
 uint8_t usblp_status_register(int lp_status) {

@@ -1,6 +1,7 @@
 #pragma once
 // A real USB printer through the kernel's usblp device (/dev/usb/lpN). The kernel allows one open
-// at a time, so the device is opened for one exchange and closed after it.
+// at a time, so the device is opened for one exchange and closed after it, and a device that
+// another program has open is tried again a few times before it counts as busy.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,7 +11,19 @@
 
 namespace pc {
 
-std::unique_ptr<Endpoint> make_usblp_endpoint(const std::string& device);
+// How the endpoint reaches the device: open(2) and a real pause, unless a test stands in.
+struct UsblpSystem {
+  int (*open)(const char* path, int flags) = nullptr;  // -1 with errno set, as open(2)
+  void (*pause)(unsigned ms) = nullptr;
+};
+
+// A device another program has open (EBUSY: a spooler printing, the panel in an exchange) is
+// tried this many times, this far apart, before the exchange sees the busy status.
+constexpr int kUsblpBusyTries = 4;
+constexpr unsigned kUsblpBusyPauseMs = 50;
+
+std::unique_ptr<Endpoint> make_usblp_endpoint(const std::string& device,
+                                              const UsblpSystem& system = {});
 
 // LPGETSTATUS on USB carries only 0x20 paper out, 0x10 selected and 0x08 not error; these turn
 // it into what a parallel port would show.

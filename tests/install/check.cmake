@@ -1,7 +1,7 @@
 # Installs the build into a fresh prefix and checks what a user gets: the programs in bin/, the
 # emulated disks and the example settings in share/inkdesk/, and that the installed panel and
 # installer, started through their links in bin/, run from their folders on those disks and end
-# normally.
+# normally; inkctl and its man page.
 #   cmake -DBUILD=<build folder> -DWORK=<scratch folder> -P check.cmake
 set(prefix ${WORK}/prefix)
 file(REMOVE_RECURSE ${WORK})
@@ -19,7 +19,7 @@ foreach(f bin/inkdesk bin/tessasim share/inkdesk/inkpc.example.ini share/inkdesk
           share/inkdesk/disk/C/QX2740/PORTLINK.SYS share/inkdesk/disk/C/QX2740/orvlogo.bmp
           bin/inkinst share/inkdesk/disk/A/inkinst share/inkdesk/disk/A/pkunzjr
           share/inkdesk/disk/A/inkdesk.zip share/inkdesk/disk/A/dos-read.me
-          share/inkdesk/disk/A/inkpc.ini)
+          share/inkdesk/disk/A/inkpc.ini bin/inkctl share/man/man1/inkctl.1)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "not installed: ${f}\n${out}")
   endif()
@@ -49,4 +49,12 @@ run_installed(panel inkdesk Alt-X "[drive.C]\npath = ${disk}\n" "C:\\\\QX2740\\\
 # The installer runs from its disk as A: and ends on Cancel.
 set(floppy "[drive.A]\npath = ${prefix}/share/inkdesk/disk/A\nremovable = yes\n")
 run_installed(installer inkinst c "${floppy}[drive.C]\npath = ${disk}\n" "A:\\\\INKINST")
+# inkctl asks the simulated printer of the built-in settings for its status.
+file(WRITE ${WORK}/inkpc.ini "[clock]\nmode = virtual\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env INKPC_CONFIG=${WORK}/inkpc.ini
+                        ${prefix}/bin/inkctl status
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 60)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "Status: +Printer is Ready \\(0\\)")
+  message(FATAL_ERROR "the installed inkctl: status ${rc}\n${out}")
+endif()
 file(REMOVE_RECURSE ${WORK})

@@ -2,6 +2,7 @@
 // the seven steps with their tries and pauses, and the error dialog by key and by mouse.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,21 @@ TEST_F(Steps, DeviceIdIsReadUpToThreeTimes) {
     ID_KNOWN = k.result == 99 ? 1 : 7;
     EXPECT_EQ(check_deviceID(), k.result) << k.setup << " " << k.reply;
     EXPECT_EQ(ID_KNOWN, k.result == 99 ? 1 : k.result) << k.setup << " " << k.reply;
+  }
+}
+
+TEST_F(Steps, TheDeviceIdReadIsKeptAsTextWithoutItsLength) {
+  struct Case {
+    const char *setup, *text;
+  } cases[] = {// the length is 00 67: its low byte looks like a "g" but is no text
+               {"id default", "MFG:Orvenna;MDL:Color Tessavolen 2740;"},
+               {"id MFG:Other;", "MFG:Other;"},
+               {"reply none", ""}};
+  for (const Case& k : cases) {
+    sim(k.setup);
+    check_deviceID();
+    const std::string text = device_id_text();
+    EXPECT_EQ(*k.text ? text.substr(0, std::strlen(k.text)) : text, k.text) << k.setup;
   }
 }
 

@@ -167,6 +167,32 @@ TEST_F(Poll, ARestartPacketRerunsEveryStepInTheSamePoll) {
   EXPECT_EQ(pixel(151, 240), 7);
 }
 
+int shown = 0;
+void count_shown() {
+  ++shown;
+}
+
+// A program without the panel's screen (inkctl) puts its own display in: the poll draws and
+// sounds nothing then, and calls it where it would have drawn.
+TEST_F(Poll, AnotherDisplayTakesTheStatusBoxsPlace) {
+  shown = 0;
+  set_status_display(count_shown);
+  sim("paper out");
+  size_t at = mark();
+  poll();
+  EXPECT_EQ(STATUS, 2);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(count(since(at), " tone "), 0) << since(at);
+  EXPECT_FALSE(shows(2));
+  set_status_display(nullptr);
+  sim("paper in");
+  at = mark();
+  poll();
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(shows(0));
+  EXPECT_EQ(count(since(at), " tone 850 100\n"), 1);
+}
+
 TEST_F(Poll, JamAndErrorBytesShowTheirTextsAndTheReadyPacketClearsThem) {
   struct Case {
     const char *on, *off;

@@ -1,5 +1,9 @@
-// A real USB printer: the mapping of what usblp reports onto the port, and a missing device.
+// A real USB printer: the mapping of what usblp reports onto the port, a missing device, and a
+// device another program holds.
+#include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "pc/lpt/endpoint.h"
 #include "pc/lpt/usblp.h"
@@ -63,6 +67,74 @@ TEST(LptUsblp, MissingDeviceGivesThePortError) {
   EXPECT_EQ(ep->device_id(buf, 4), 0);
   ep->put_byte('x');
   ep->channel_close();
+}
+
+// A stand-in for open(2): EBUSY for the first `refusals` opens, as while a spooler prints, then a
+// device that opens (/dev/null, which has no printer status: the port error).
+int refusals = 0, opens = 0, pauses = 0;
+
+int busy_open(const char*, int flags) {
+  if (++opens <= refusals) {
+    errno = EBUSY;
+    return -1;
+  }
+  return ::open("/dev/null", flags);
+}
+
+int missing_open(const char*, int) {
+  ++opens;
+  errno = ENOENT;
+  return -1;
+}
+
+void count_pause(unsigned ms) {
+  EXPECT_EQ(ms, pc::kUsblpBusyPauseMs);
+  ++pauses;
+}
+
+TEST(LptUsblp, ABusyDeviceIsTriedAgainAShortPauseApartThenReadsBusy) {
+  const int tries = pc::kUsblpBusyTries;
+  struct Case {
+    int refusals;
+    bool busy;
+    int opens, pauses;
+  } cases[] = {
+      {0, false, 1, 0},
+      {1, false, 2, 1},
+      {tries - 1, false, tries, tries - 1},
+      {tries, true, tries, tries - 1},
+      {1000, true, tries, tries - 1},
+  };
+  for (const Case& c : cases) {
+    refusals = c.refusals;
+    opens = pauses = 0;
+    auto ep = pc::make_usblp_endpoint("/dev/usb/lp0", {busy_open, count_pause});
+    EXPECT_TRUE(ep->channel_open()) << c.refusals;
+    EXPECT_EQ(ep->channel_status() == 0x8400, c.busy) << c.refusals;
+    EXPECT_EQ(opens, c.opens) << c.refusals;
+    EXPECT_EQ(pauses, c.pauses) << c.refusals;
+    ep->channel_close();
+  }
+  // Each exchange and each BIOS call opens the device anew, and so tries anew.
+  refusals = 1000;
+  opens = 0;
+  auto ep = pc::make_usblp_endpoint("/dev/usb/lp0", {busy_open, count_pause});
+  EXPECT_EQ(bios_byte(ep->status_register()), 0x10);  // busy, selected
+  EXPECT_EQ(opens, tries);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(ep->channel_open());
+    EXPECT_EQ(ep->channel_status(), 0x8400);
+    ep->channel_close();
+  }
+  EXPECT_EQ(opens, 3 * tries);
+
+  // A device that is not there is no busy one: one try, and the port error.
+  opens = pauses = 0;
+  auto gone = pc::make_usblp_endpoint("/dev/usb/lp0", {missing_open, count_pause});
+  EXPECT_FALSE(gone->channel_open());
+  EXPECT_EQ(gone->channel_status(), 0x1000);
+  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(pauses, 0);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// inkctl's command line: options anywhere, the command and its arguments.
+#include "ctl/commands.h"
+#include "ctl/exit.h"
+
+namespace ctl {
+
+// What --help or --version anywhere on the line asks for, answered before anything else.
+enum class Question { none, help, version };
+Question question(int argc, char** argv);
+
+// Parses the line into *inv; false and a usage *failure when inkctl cannot run it. --json is
+// taken even then, so the failure can be said as JSON.
+bool parse_args(int argc, char** argv, Invocation* inv, Failure* failure);
+
+// An endpoint as inkctl puts it into the machine settings: a relative path made absolute
+// against the working folder (the settings would take it from their own folder).
+std::string endpoint_setting(const std::string& spec);
+
+}  // namespace ctl

@@ -1,0 +1,70 @@
+#pragma once
+// inkctl's commands: what the command line asked for, the table of commands with their help, and
+// what the commands share (starting on the printer, the status and ink fields, the answers).
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ctl/exit.h"
+#include "ctl/report.h"
+
+namespace ctl {
+
+struct Invocation {
+  std::string command;
+  std::vector<std::string> args;
+  int port = 1;          // LPT1-3
+  std::string endpoint;  // what to put behind the port; "" keeps the machine settings' choice
+  bool json = false;
+  long count = 0;  // watch: end after this many reports; 0 until a signal
+};
+
+struct Command {
+  const char* name;
+  const char* args;  // as the help shows them
+  const char* help;
+  int min_args, max_args;
+  int (*run)(const Invocation&);
+};
+
+std::span<const Command> commands();
+const Command* find_command(std::string_view name);
+
+// Runs the command on the current machine; the exit status.
+int run_command(const Invocation& inv);
+
+// The commands themselves.
+int run_status(const Invocation& inv);
+int run_ink(const Invocation& inv);
+int run_settings(const Invocation& inv);
+int run_set(const Invocation& inv);
+int run_defaults(const Invocation& inv);
+int run_clean(const Invocation& inv);
+int run_selftest(const Invocation& inv);
+int run_align(const Invocation& inv);
+int run_reset_ink(const Invocation& inv);
+int run_watch(const Invocation& inv);
+
+// ---- Shared by the commands --------------------------------------------------------------------
+
+// Attaches the port, runs the detection and one poll; false (the failure said, *exit set) when
+// the printer cannot serve the command.
+bool start(const Invocation& inv, int* exit);
+
+// The status code and text, and the cartridge and its ink levels, as the panel knows them.
+void add_status(Report& r);
+void add_ink(Report& r);
+
+// A usage failure: the message with a pointer to --help.
+Failure usage(const std::string& message);
+// The printer refused a command: "Printer is not ready !" with what the status says.
+Failure not_ready();
+
+// Prints the report (text lines, or one JSON line) and returns exit.
+int answer(const Invocation& inv, const Report& r, int exit = kExitOk);
+// Says the failure on standard error (and, with --json, as an object on standard output);
+// returns its exit status.
+int fail(const Invocation& inv, const Failure& f);
+
+}  // namespace ctl

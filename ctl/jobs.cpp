@@ -1,0 +1,229 @@
+// The commands that change the printer: settings and defaults through printCode, the maintenance
+// jobs through setting, each as the panel's menus and lists run them, then read back.
+#include <charconv>
+#include <vector>
+
+#include "ctl/commands.h"
+#include "ctl/link.h"
+#include "ctl/names.h"
+#include "panel/lists.h"
+#include "panel/panel.h"
+#include "panel/printer/commands.h"
+#include "panel/printer/ink.h"
+#include "panel/printer/options.h"
+#include "panel/printer/state.h"
+
+namespace ctl {
+
+namespace {
+
+constexpr int kReadBackTries = 3;  // as the item lists try check_options
+constexpr int kPatterns = 5;
+
+// Command numbers of the cartridge jobs, black and colour cartridge.
+constexpr int kClean = 60, kPatternsBlack = 61, kPatternsColour = 62, kUseBlack = 63,
+              kUseColour = 64, kResetBlack = 65, kResetColour = 66;
+
+// Every setting's value as text, to see what a command moved.
+std::vector<std::string> snapshot() {
+  std::vector<std::string> v;
+  for (const Setting& s : settings()) v.push_back(current_text(s));
+  return v;
+}
+
+bool number_in(std::string_view text, int lo, int hi, int* out) {
+  int v = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || p != text.data() + text.size() || v < lo || v > hi)
+    return false;
+  *out = v;
+  return true;
+}
+
+// The value index an argument names in a list, or the usage failure that says why not.
+bool value_of(const std::string& what, const panel::ValueList* list, int count,
+              const std::string& arg, int* index, Failure* f) {
+  *index = find_value(list, count, arg);
+  if (*index >= 0) return true;
+  *f = usage(what + ": \"" + arg + "\" is " +
+             (*index == kAmbiguous ? "the start of several values" : "no value") +
+             "; the values are: " + value_names(list, count));
+  return false;
+}
+
+int refused(const Invocation& inv) {
+  return fail(inv, not_ready());
+}
+
+Failure no_cartridge() {
+  return {kExitNotReady, "no-cartridge", trimmed(panel::MSG_Result_UnknownInk)};
+}
+
+bool value_taken(const Setting& s, int want) {
+  return takes_number(s) ? panel::LINES == want : current(s).value == want;
+}
+
+// After a setting command: the settings read back as the item lists do, the report with what
+// else the command moved. A target whose value the printer did not take to want fails.
+int read_back(const Invocation& inv, Report r, const Setting* target,
+              const std::vector<std::string>& before, int want) {
+  bool known = false;
+  for (int i = 0; i < kReadBackTries && !known; ++i) known = panel::check_options() == 1;
+  if (!known)
+    return fail(inv, {kExitFailed, "no-read-back",
+                      "the command was sent, but " + trimmed(panel::MSG_Result_UnknownSet)});
+  Report changed;
+  bool any = false;
+  std::span<const Setting> all = settings();
+  for (size_t i = 0; i < all.size(); ++i) {
+    const std::string now = current_text(all[i]);
+    if (&all[i] == target || now == before[i]) continue;
+    changed.text(all[i].name, all[i].name, now);
+    any = true;
+  }
+  if (target) {
+    if (takes_number(*target))
+      r.number("value", "Value", panel::LINES);
+    else
+      r.text("value", "Value", current_text(*target));
+  }
+  r.text("message", "Result", trimmed(panel::MSG_Result_SetOK));
+  r.object("changed", any ? "Also changed" : "", changed);
+  if (target && !value_taken(*target, want))
+    return fail(inv,
+                {kExitFailed, "not-taken",
+                 std::string(target->name) + ": the command was sent, but the printer reports " +
+                     current_text(*target)});
+  return answer(inv, r);
+}
+
+int job_done(const Invocation& inv, const char* command, const char* message) {
+  Report r;
+  r.text("command", "Command", command).text("message", "Result", trimmed(message));
+  return answer(inv, r);
+}
+
+}  // namespace
+
+int run_set(const Invocation& inv) {
+  const Setting* s = find_setting(inv.args[0]);
+  if (!s) {
+    std::string names;
+    for (const Setting& t : settings()) names += std::string(names.empty() ? "" : ", ") + t.name;
+    return fail(inv, usage("no setting \"" + inv.args[0] + "\"; the settings are: " + names));
+  }
+  const std::string& arg = inv.args[1];
+  int want = 0;
+  Failure f;
+  if (takes_number(*s)) {
+    if (!number_in(arg, panel::kLinesMin, panel::kLinesMax, &want))
+      return fail(
+          inv, usage(std::string(s->name) + " takes a number from " +
+                     std::to_string(panel::kLinesMin) + " to " + std::to_string(panel::kLinesMax)));
+  } else if (!s->labels_follow_state) {
+    // Checked before the printer is asked anything, so a slip of the keyboard costs nothing.
+    const panel::OptionRow* row = panel::option_row(s->menu, s->row);
+    if (!value_of(s->name, row->list, row->list->count, arg, &want, &f)) return fail(inv, f);
+  }
+  int exit = kExitOk;
+  if (!start(inv, &exit)) return exit;
+  const std::vector<std::string> before = snapshot();
+  Report r;
+  r.text("setting", "Setting", s->name);
+  if (takes_number(*s)) {
+    if (want == panel::LINES) {
+      r.number("value", "Value", want).text("message", "Result", "already so; nothing was sent");
+      r.object("changed", "", Report());
+      return answer(inv, r);
+    }
+    const int16_t old = panel::LINES;
+    panel::LINES = int16_t(want);
+    const int sent = panel::printCode(s->menu, s->row, 0);
+    if (sent == -1) {
+      panel::LINES = old;
+      return refused(inv);
+    }
+  } else {
+    const Current c = current(*s);
+    if (!value_of(s->name + std::string(" (as the printer is set now)"), c.list, c.count, arg,
+                  &want, &f))
+      return fail(inv, f);
+    if (panel::printCode(s->menu, s->row, want) == -1) return refused(inv);
+  }
+  return read_back(inv, r, s, before, want);
+}
+
+int run_defaults(const Invocation& inv) {
+  const panel::OptionRow* row = panel::option_row(kDefaultsMenu, kDefaultsRow);
+  int which = 0;
+  Failure f;
+  if (!value_of("defaults", row->list, row->list->count, inv.args[0], &which, &f))
+    return fail(inv, f);
+  int exit = kExitOk;
+  if (!start(inv, &exit)) return exit;
+  const std::vector<std::string> before = snapshot();
+  if (panel::printCode(kDefaultsMenu, kDefaultsRow, which) == -1) return refused(inv);
+  Report r;
+  r.text("defaults", "Defaults", value_name(panel::value_label(row->list, which)));
+  return read_back(inv, r, nullptr, before, 0);
+}
+
+int run_clean(const Invocation& inv) {
+  int exit = kExitOk;
+  if (!start(inv, &exit)) return exit;
+  if (panel::setting(kClean) == -1) return refused(inv);
+  return job_done(inv, "clean", panel::MSG_Result_SetOK);
+}
+
+int run_selftest(const Invocation& inv) {
+  int exit = kExitOk;
+  if (!start(inv, &exit)) return exit;
+  if (panel::printCode(kSelfTestMenu, kSelfTestRow, 0) == -1) return refused(inv);
+  return job_done(inv, "selftest", panel::MSG_Result_SetOK);
+}
+
+int run_align(const Invocation& inv) {
+  const bool print = inv.args.empty() || inv.args[0] == "print";
+  int pattern = 0;
+  if (!print && !number_in(inv.args[0], 1, kPatterns, &pattern)) {
+    const panel::OptionRow* row = panel::option_row(kAlignMenu, kAlignRow);
+    Failure f;
+    if (!value_of("align", row->list, row->list->count, inv.args[0], &pattern, &f))
+      return fail(inv, usage("align takes print or a pattern from 1 to 5"));
+    ++pattern;
+  }
+  int exit = kExitOk;
+  if (!start(inv, &exit)) return exit;
+  if (panel::INKCOLOR != 1 && panel::INKCOLOR != 2) return fail(inv, no_cartridge());
+  const bool black = panel::INKCOLOR == 1;
+  if (print) {
+    if (panel::setting(black ? kPatternsBlack : kPatternsColour) == -1) return refused(inv);
+    Report r;
+    r.text("command", "Command", "align")
+        .text("message", "Result", trimmed(panel::MSG_Result_BidiSet))
+        .text("next", "Then", "inkctl align 1-5");
+    return answer(inv, r);
+  }
+  panel::BIDI_SET = int16_t(pattern - 1);
+  if (panel::setting(black ? kUseBlack : kUseColour) == -1) return refused(inv);
+  Report r;
+  r.text("command", "Command", "align")
+      .number("pattern", "Pattern", pattern)
+      .text("message", "Result", trimmed(panel::MSG_Result_BidiOK));
+  return answer(inv, r);
+}
+
+int run_reset_ink(const Invocation& inv) {
+  int exit = kExitOk;
+  if (!start(inv, &exit)) return exit;
+  if (panel::INKCOLOR != 1 && panel::INKCOLOR != 2) return fail(inv, no_cartridge());
+  if (panel::setting(panel::INKCOLOR == 1 ? kResetBlack : kResetColour) == -1) return refused(inv);
+  panel::check_inklevel();
+  Report r;
+  r.text("command", "Command", "reset-ink")
+      .text("message", "Result", trimmed(panel::MSG_Result_SetOK));
+  add_ink(r);
+  return answer(inv, r);
+}
+
+}  // namespace ctl

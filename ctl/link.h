@@ -1,0 +1,32 @@
+#pragma once
+// inkctl's hold on the panel's printer link: the reverse channel on the chosen port, the panel's
+// own start-up detection and status poll, and what their results mean for a command line.
+#include <string>
+
+#include "ctl/exit.h"
+
+namespace ctl {
+
+// Readies port lpt (1-3): the reverse-channel devices (inkctl needs no PORTLINK.SYS line on a
+// drive), LPT and the channel's device name. The poll shows nothing on a screen.
+void attach(int lpt);
+
+// Runs the panel's start-up detection and sets STATUS as the panel does. False and *failure
+// when the printer cannot serve a command. With watching, a port whose printer is there but not
+// ready, busy or unknown is no failure: the poll takes over, as after Ignore in the panel.
+bool detect(bool watching, Failure* failure);
+
+// What a detection error code means on the command line; busy and an empty device ID say more
+// than the code does.
+Failure detection_failure(int code, int lpt, bool busy, bool id_empty);
+
+// One status poll now, as the panel's loop makes one every 2 seconds.
+void poll_now();
+
+// The status text of STATUS, trimmed ("Printer is Ready").
+std::string status_text();
+
+// A text of the panel's, trimmed of the blanks that pad it on the screen.
+std::string trimmed(const char* text);
+
+}  // namespace ctl

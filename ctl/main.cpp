@@ -1,0 +1,47 @@
+// inkctl: the printer link of the control panel from a shell, for scripts and monitoring. It runs
+// on the emulated PC as a tool with no screen: the machine settings (INKPC_CONFIG) give the
+// ports, and --port and --endpoint choose among them.
+#include <cstdio>
+
+#include "ctl/args.h"
+#include "ctl/commands.h"
+#include "ctl/usage.h"
+#include "pc/run.h"
+#include "pc/settings.h"
+#include "tools/version.h"
+
+namespace {
+
+ctl::Invocation g_invocation;
+
+int inkctl_main(int, char**) {
+  return ctl::run_command(g_invocation);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  switch (ctl::question(argc, argv)) {
+    case ctl::Question::help:
+      std::fputs(ctl::help_text(ctl::usage_doc()).c_str(), stdout);
+      return ctl::kExitOk;
+    case ctl::Question::version:
+      std::printf("inkctl %s\n", INK_VERSION);
+      return ctl::kExitOk;
+    case ctl::Question::none:
+      break;
+  }
+  ctl::Failure failure;
+  if (!ctl::parse_args(argc, argv, &g_invocation, &failure))
+    return ctl::fail(g_invocation, failure);
+  pc::ToolOptions options;
+  options.trace = true;
+  options.unreachable_ports = true;
+  options.adjust = [](pc::Settings& s, std::string*) {
+    const ctl::Invocation& inv = g_invocation;
+    if (!inv.endpoint.empty())
+      s.set("lpt" + std::to_string(inv.port), "endpoint", ctl::endpoint_setting(inv.endpoint));
+    return true;
+  };
+  return pc::run_tool(argc, argv, inkctl_main, options);
+}

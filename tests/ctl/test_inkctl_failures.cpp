@@ -1,0 +1,143 @@
+// What keeps inkctl from its work, each with its own exit status and a word for scripts: no
+// printer, not our printer, not ready, busy, a printer that does not answer, and a command line
+// or value it cannot take, which reaches no printer at all.
+#include <gtest/gtest.h>
+
+#include "tests/ctl/ctl_fixture.h"
+#include "tests/ctl/json_parse.h"
+
+namespace {
+
+using ctltest::Box;
+using ctltest::Result;
+using jsontest::Value;
+
+struct Expect {
+  int status;
+  std::string kind, says;
+};
+
+void expect_failure(const Box& box, std::vector<std::string> args, const Expect& e) {
+  Result r = box.run(args);
+  EXPECT_EQ(r.status, e.status) << args[0] << ": " << r.err;
+  EXPECT_NE(r.err.find("inkctl: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(e.says), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "") << r.out;
+  args.push_back("--json");
+  Result j = box.run(args);
+  EXPECT_EQ(j.status, e.status);
+  Value v;
+  ASSERT_TRUE(jsontest::parse(j.out, &v)) << j.out;
+  EXPECT_EQ(v.keys, (std::vector<std::string>{"error", "message", "exit_status"}));
+  EXPECT_EQ(v["error"].string, e.kind);
+  EXPECT_NE(v["message"].string.find(e.says), std::string::npos) << v["message"].string;
+  EXPECT_EQ(v["exit_status"].number, e.status);
+}
+
+TEST(InkctlFailures, APrinterThatCannotServeGivesItsStatus) {
+  struct Case {
+    std::string ini;
+    std::vector<std::string> args;
+    Expect e;
+  } cases[] = {
+      {"[lpt1]\nendpoint = none\n", {"status"}, {3, "no-printer", "LPT 1 was not found"}},
+      {"", {"status", "--port", "2"}, {3, "no-printer", "LPT 2 was not found"}},
+      {"", {"ink", "--endpoint", "sim:no-daemon/here"}, {3, "no-printer", "LPT 1 was not found"}},
+      {"", {"ink", "--endpoint", "usblp:/dev/usb/no-such-lp"}, {3, "no-printer", "port error"}},
+      {"", {"status", "--endpoint", "file:capture.prn"}, {3, "no-printer", "no printer answers"}},
+      {"[sim]\nport-error = on\n", {"status"}, {3, "no-printer", "Printer port error"}},
+      {"[sim]\nid = MFG:Other;MDL:Thing;\n",
+       {"status"},
+       {4, "not-our-printer",
+        "Unknown printer ID.... Check the connected printer. It says: "
+        "MFG:Other;MDL:Thing;"}},
+      {"[sim]\nbusy = on\n", {"status"}, {6, "busy", "another program is using it"}},
+      {"[sim]\nbusy = on\n", {"clean"}, {6, "busy", "another program is using it"}},
+      {"[sim]\noffline = on\n", {"status"}, {5, "not-ready", "Printer not Ready..."}},
+      {"[sim]\nnot-ready = on\n", {"set", "quality", "lq"}, {5, "not-ready", "Printer not Ready"}},
+      {"[sim]\njam = on\n", {"selftest"}, {5, "not-ready", "Check printer and cable."}},
+      {"[sim]\npaper = out\n",
+       {"clean"},
+       {5, "not-ready", "Printer is not ready ! (Out of paper)"}},
+      {"[sim]\nmute = options\n", {"settings"}, {1, "no-reply", "Communication Error..."}},
+  };
+  for (const Case& c : cases) {
+    Box box(c.ini);
+    expect_failure(box, c.args, c.e);
+  }
+}
+
+TEST(InkctlFailures, OutOfPaperIsStillReportedByStatus) {
+  Box box("[sim]\npaper = out\n");
+  Result r = box.run({"status", "--json"});
+  EXPECT_EQ(r.status, 5);
+  Value v;
+  ASSERT_TRUE(jsontest::parse(r.out, &v)) << r.out;
+  EXPECT_EQ(v["status"].number, 2);
+  EXPECT_EQ(v["status_text"].string, "Out of paper");
+  EXPECT_FALSE(v["ready"].boolean);
+  EXPECT_EQ(v["cartridge"].string, "colour");  // the detection passed: it knows the rest
+  // ink and settings still answer: only the jobs need the paper.
+  EXPECT_EQ(box.run({"ink"}).status, 0);
+  Result clean = box.run({"clean"});
+  EXPECT_EQ(clean.trace.find("a5 00 04 40 e0 0d 01"), std::string::npos) << clean.trace;
+}
+
+TEST(InkctlFailures, ABadCommandLineReachesNoPrinter) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{}, "a command is needed"},
+      {{"print"}, "no command \"print\""},
+      {{"status", "now"}, "usage: inkctl status"},
+      {{"set", "quality"}, "usage: inkctl set SETTING VALUE"},
+      {{"set", "speed", "fast"}, "no setting \"speed\"; the settings are: quality, "},
+      {{"set", "quality", "superb"}, "quality: \"superb\" is no value; the values are: LQ, Draft"},
+      {{"set", "font", "courier"}, "\"courier\" is the start of several values"},
+      {{"set", "lines", "4"}, "lines takes a number from 5 to 128"},
+      {{"set", "lines", "129"}, "lines takes a number from 5 to 128"},
+      {{"set", "lines", "-60"}, "lines takes a number from 5 to 128"},
+      {{"set", "lines", "6O"}, "lines takes a number from 5 to 128"},
+      {{"defaults", "office"}, "defaults: \"office\" is no value"},
+      {{"align", "6"}, "align takes print or a pattern from 1 to 5"},
+      {{"align", "1", "2"}, "usage: inkctl align [print|PATTERN]"},
+      {{"status", "--port", "4"}, "--port takes 1, 2 or 3"},
+      {{"status", "--port"}, "--port takes 1, 2 or 3"},
+      {{"status", "--endpoint", "lpt:/dev/lp0"}, "--endpoint takes sim, sim:<socket>"},
+      {{"watch", "--count", "0"}, "--count takes a number of reports from 1 on"},
+      {{"status", "--count", "2"}, "--count is for watch"},
+      {{"status", "--verbose"}, "no option --verbose"},
+  };
+  for (const Case& c : cases) {
+    Box box;
+    Result r = box.run(c.args);
+    EXPECT_EQ(r.status, 2) << c.says;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(see inkctl --help)"), std::string::npos) << r.err;
+    EXPECT_EQ(r.trace.find("bidi"), std::string::npos) << c.says << "\n" << r.trace;
+  }
+  // A value whose labels follow the printer's state is checked once they are known, and still
+  // nothing is sent.
+  Box box;
+  Result r = box.run({"set", "top-margin", "0.25 inch", "--json"});
+  EXPECT_EQ(r.status, 2);
+  Value v;
+  ASSERT_TRUE(jsontest::parse(r.out, &v)) << r.out;
+  EXPECT_EQ(v["error"].string, "usage");
+  EXPECT_EQ(r.trace.find("40 e0 e7 01"), std::string::npos) << r.trace;
+}
+
+// A printer that cannot be reached is "no printer" (above); settings that are wrong as they
+// stand are a usage error, a state word the simulated printer does not know among them.
+TEST(InkctlFailures, BadMachineSettingsAreAUsageError) {
+  for (const char* ini : {"[lpt1\nendpoint = sim\n", "[sim]\npaper = sideways\n"}) {
+    Box box(ini);
+    Result r = box.run({"status"});
+    EXPECT_EQ(r.status, 2) << ini;
+    EXPECT_NE(r.err.find("inkctl: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.trace.find("bidi"), std::string::npos) << r.trace;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// inkctl's queries against the simulated printer, in its own process and in a tessasim daemon:
+// the same detection on the wire as the panel's, the answers as text and as JSON.
+#include <gtest/gtest.h>
+
+#include "tests/ctl/ctl_fixture.h"
+#include "tests/ctl/json_parse.h"
+#include "tests/support/trace_order.h"
+
+namespace {
+
+using ctltest::Box;
+using ctltest::Result;
+using jsontest::Value;
+
+const char kColour[] = "[sim]\ncartridge = colour\nink = 7 5 6 4\n";
+
+Value json_of(const Result& r) {
+  Value v;
+  EXPECT_TRUE(jsontest::parse(r.out, &v)) << r.out;
+  return v;
+}
+
+// The start-up detection as the panel runs it: the device ID, the cartridge, the ink, the
+// settings and the status-report selection, each one exchange.
+const std::vector<std::string> kDetection = {
+    "bidi1 read 00 ",  // the device ID with its length
+    "bidi1 write a5 00 03 50 04 0a\n",
+    "bidi1 write a5 00 04 50 04 0c 00\n",
+    "bidi1 write a5 00 04 50 e0 e7 ee\n",
+    "bidi1 write a5 00 06 50 03 03 01 0f 0f\n",
+};
+
+TEST(InkctlQueries, StatusTellsTextCodeCartridgeInkAndDeviceId) {
+  Box box(kColour);
+  Result r = box.run({"status"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(trace_order::in_order(r.trace, kDetection));
+  EXPECT_NE(r.trace.find(" exit 0\n"), std::string::npos) << r.trace;
+  EXPECT_NE(r.out.find("Status:     Printer is Ready (0)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Cartridge:  colour\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Ink level:  4/7\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Device ID:  MFG:Orvenna;MDL:Color Tessavolen 2740;"), std::string::npos)
+      << r.out;
+
+  Result j = box.run({"--json", "status"});
+  ASSERT_EQ(j.status, 0) << j.err;
+  const Value v = json_of(j);
+  EXPECT_EQ(v.keys,
+            (std::vector<std::string>{"port", "status", "status_text", "ready", "cartridge",
+                                      "ink_level", "ink_black", "ink_colour", "device_id"}));
+  EXPECT_EQ(v["port"].number, 1);
+  EXPECT_EQ(v["status"].number, 0);
+  EXPECT_EQ(v["status_text"].string, "Printer is Ready");
+  EXPECT_TRUE(v["ready"].boolean);
+  EXPECT_EQ(v["cartridge"].string, "colour");
+  EXPECT_EQ(v["ink_level"].number, 4);  // the lowest colour, as the gauge shows it
+  EXPECT_EQ(v["ink_black"].number, 7);
+  EXPECT_EQ(v["ink_colour"].number, 4);
+  EXPECT_EQ(v["device_id"].string.rfind("MFG:Orvenna;", 0), 0u) << v["device_id"].string;
+}
+
+TEST(InkctlQueries, InkOfABlackAndAColourCartridge) {
+  struct Case {
+    const char* ini;
+    const char *cartridge, *level_line;
+    double level;
+  } cases[] = {
+      {"[sim]\ncartridge = black\nink = 3\n", "black", "Ink level:  3/7\n", 3},
+      {"[sim]\ncartridge = colour\nink = 1 6 2 5\n", "colour", "Ink level:  2/7\n", 2},
+  };
+  for (const Case& c : cases) {
+    Box box(c.ini);
+    Result r = box.run({"ink"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.level_line), std::string::npos) << r.out;
+    EXPECT_TRUE(trace_order::in_order(r.trace, {"bidi1 write a5 00 04 50 04 0c 00\n"}));
+    Result j = box.run({"ink", "--json"});
+    const Value v = json_of(j);
+    EXPECT_EQ(v.keys, (std::vector<std::string>{"port", "cartridge", "ink_level", "ink_black",
+                                                "ink_colour"}));
+    EXPECT_EQ(v["cartridge"].string, c.cartridge);
+    EXPECT_EQ(v["ink_level"].number, c.level);
+  }
+}
+
+TEST(InkctlQueries, SettingsAreTheTwelveAsReadBack) {
+  Box box;
+  Result r = box.run({"settings", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(trace_order::in_order(
+      r.trace, {"bidi1 write a5 00 04 50 e0 e7 ee\n", "bidi1 read a5 00 17 50 e0 e7 ee"}));
+  const Value v = json_of(r);
+  EXPECT_EQ(v.keys, (std::vector<std::string>{"quality", "bidirectional", "paper", "top-margin",
+                                              "ink-saver", "transparency", "font", "orientation",
+                                              "autowrap", "cr", "lines", "symbol-set"}));
+  // The simulated printer's power-on settings, in the panel's labels.
+  EXPECT_EQ(v["quality"].string, "LQ");
+  EXPECT_EQ(v["bidirectional"].string, "Off");
+  EXPECT_EQ(v["paper"].string, "Letter");
+  EXPECT_EQ(v["top-margin"].string, "0.33 inch");
+  EXPECT_EQ(v["font"].string, "Courier 16.7cpi");
+  EXPECT_EQ(v["lines"].number, 60);
+  EXPECT_EQ(v["symbol-set"].string, "Roman-8");
+
+  Result t = box.run({"settings"});
+  EXPECT_NE(t.out.find("top-margin:     0.33 inch\n"), std::string::npos) << t.out;
+  EXPECT_NE(t.out.find("symbol-set:     Roman-8\n"), std::string::npos) << t.out;
+}
+
+// The daemon's printer keeps its state between runs, and inkctl tells the same story about it
+// as about the printer in its own process.
+TEST(InkctlQueries, ATessasimDaemonAnswersAsTheInProcessPrinter) {
+  Box local(kColour), remote;
+  ctltest::Daemon daemon(remote, "cartridge colour\nink 7 5 6 4");
+  ASSERT_TRUE(daemon.ready());
+  for (const char* command : {"status", "ink", "settings"}) {
+    Result a = local.run({command, "--json"});
+    // A socket path on the command line is taken from the working folder, the box.
+    Result b = remote.run({command, "--json", "--endpoint", "sim:tessasim.sock"});
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(a.out, b.out) << command;
+    EXPECT_EQ(ctltest::wire(a.trace, "bidi1 write"), ctltest::wire(b.trace, "bidi1 write"))
+        << command;
+  }
+}
+
+}  // namespace

@@ -56,9 +56,15 @@ bool join(char (&out)[kPath], const char* a, const char* b) {
   return n > 0 && n < int(sizeof out);
 }
 
+// The tool's output file in a directory (without its trailing "\\").
+bool messages_name(char (&out)[kPath], const char* dir) {
+  const int n = std::snprintf(out, sizeof out, "%s\\%s", dir, kMessages);
+  return n > 0 && n < int(sizeof out);
+}
+
 void remove_messages() {
   char name[kPath];
-  if (join(name, Install_path, "\\PKUNZ.MSG")) crt::remove(name);
+  if (messages_name(name, Install_path)) crt::remove(name);
 }
 
 // A directory this installation made holds only what the tool put there before it failed.
@@ -140,7 +146,7 @@ int shutdown_stdout(int shutdown, const char* szDest) {
     return 1;
   }
   char name[kPath];
-  if (!szDest || !join(name, szDest, "\\PKUNZ.MSG")) return 0;
+  if (!szDest || !messages_name(name, szDest)) return 0;
   crt::File* made = crt::fopen(name, "w");
   if (!made || crt::fclose(made) != 0) return 0;
   const int fd = crt::open(name, crt::kOReadWrite | crt::kOCreate);

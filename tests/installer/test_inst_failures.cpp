@@ -81,6 +81,12 @@ TEST_F(Failures, EachStopsWithItsMessageAndChangesNothing) {
        inst::MSG_Unzip_Err},
       {"a missing tool", "", "", nullptr, [this] { fs::remove(a() / "pkunzjr"); },
        inst::MSG_Unzip_Err},
+      {"a tool that is killed", "", "", nullptr,
+       [this] {
+         dostest::write_file(a() / "pkunzjr", "#!/bin/sh\nkill -9 $$\n");
+         fs::permissions(a() / "pkunzjr", fs::perms::owner_all);
+       },
+       inst::MSG_Unzip_Err},
       {"an archive that is no archive", "", "", nullptr,
        [this] { dostest::write_file(a() / zip, std::string(3000, 'Z')); }, inst::MSG_Unzip_Err},
       {"a truncated archive", "", "", nullptr,

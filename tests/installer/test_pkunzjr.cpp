@@ -252,3 +252,22 @@ TEST_F(Pkunzjr, CommandLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Pkunzjr, AnArchiveThatInflatesBeyondTheDriveStopsAtItsRoom) {
+  // A drive that says it has 64 KB free on a host disk with far more: a megabyte of zeros packs
+  // into a kilobyte and must not be written out whole behind the drive's back.
+  fs::path ini = tmp_.path() / "m.ini";
+  write_file(ini, "[drive.A]\npath = a\nremovable = yes\n[drive.C]\npath = c\nfree = 65536\n");
+  ASSERT_TRUE(ziptest::make_zip(
+      a() / "BOMB.ZIP", {{"SMALL.TXT", "fits"}, {"ZEROS.BIN", std::string(1 << 20, '\0')}}));
+  ToolRun r = run_tool(tmp_.path(), {"-o", "A:\\BOMB.ZIP", "C:\\OUT\\"}, ini);
+  EXPECT_EQ(r.status, pkunzjr::kEntryFailed);
+  EXPECT_NE(r.err.find("ZEROS.BIN: the archive expands beyond the room on the drive"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(ziptest::tree(c() / "OUT"), (std::map<std::string, std::string>{{"SMALL.TXT", "f 4"}}));
+}
+
+}  // namespace

@@ -92,6 +92,12 @@ int pkunzjr_main(int argc, char** argv) {
     zip_discard(za);
     return pkunzjr::kUsage;
   }
+  // What the archive expands to never exceeds the room the drive reports (its free space, or
+  // what its settings give it), so an archive that inflates without end cannot fill the host's
+  // disk behind the drive.
+  pc::Dos::DiskFree room;
+  const char drive = folder.size() > 1 && folder[1] == ':' ? folder[0] : dos.current_drive();
+  if (dos.disk_free(drive, &room)) options.max_bytes = room.free_bytes;
   std::printf("PKUNZJR %s: unpacking %s into %s\n", INK_VERSION, archive, folder.c_str());
   pkunzjr::Messages messages{[](const std::string& line) { std::printf("%s\n", line.c_str()); },
                              error};

@@ -239,7 +239,7 @@ bool unpack_file(zip_t* za, pc::Dos& dos, const Entry& e, const Options& o, uint
     if (k == 0) break;
     total += uint64_t(k);
     if (total > *budget) {
-      *why = "the archive expands beyond what is allowed";
+      *why = "the archive expands beyond the room on the drive";
       ok = false;
       break;
     }

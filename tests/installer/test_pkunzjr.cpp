@@ -131,6 +131,15 @@ TEST_F(Pkunzjr, HostileArchivesAreRefusedWhole) {
   EXPECT_TRUE(fs::is_empty(outside));
 }
 
+TEST_F(Pkunzjr, AnArchiveOfMoreEntriesThanUnpackedIsRefusedWhole) {
+  // Each file placed costs a look through its folder: tens of thousands would take an hour.
+  std::vector<Item> items;
+  for (int i = 0; i < 4097; ++i) items.push_back({"F" + std::to_string(i), "", 0100644, true});
+  EXPECT_EQ(unpack(items), pkunzjr::kRefused);
+  EXPECT_NE(errors_.find("holds 4097 entries, more than the 4096"), std::string::npos) << errors_;
+  EXPECT_TRUE(fs::is_empty(target()));
+}
+
 TEST_F(Pkunzjr, DamagedDataLeavesTheOldFileAndNoTemporary) {
   write_file(target() / "DATA.BIN", "the old one");
   ASSERT_TRUE(ziptest::make_zip(

@@ -26,7 +26,8 @@ constexpr const char* kUsage =
     "  --version  show the version\n"
     "\n"
     "An archive holding a name that could lead outside TARGET (an absolute name, a drive, \"..\",\n"
-    "a symbolic link, a name that meets a link in TARGET) is refused and nothing is unpacked.\n"
+    "a symbolic link, a name that meets a link in TARGET), or of more than 4096 entries, is\n"
+    "refused and nothing is unpacked.\n"
     "Exit status: 0 all unpacked, 1 some entries not (damaged, not written, kept), 2 bad\n"
     "arguments or no usable archive or target, 3 archive refused.\n";
 

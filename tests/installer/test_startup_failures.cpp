@@ -70,6 +70,18 @@ TEST_F(StartupFailures, EachStepHasItsResultAndKeepsTheFile) {
   }
 }
 
+TEST_F(StartupFailures, AFileTooBigToEditIsLeftAlone) {
+  const std::string big = crlf("PATH C:\\DOS\n") + std::string(4 << 20, 'x');
+  for (bool config : {false, true}) {
+    const char* name = config ? "CONFIG.SYS" : "AUTOEXEC.BAT";
+    put(name, big);
+    EXPECT_EQ(config ? this->config() : autoexec(), config ? 9 : 7) << name;
+    EXPECT_EQ(file(name), big) << name;
+    EXPECT_EQ(file(config ? "CONFIG.TTT" : "AUTOEXEC.TTT"), "<missing>") << name;
+    EXPECT_EQ(file(config ? "CONFIG.BAK" : "AUTOEXEC.BAK"), "<missing>") << name;
+  }
+}
+
 // What a rewrite left: the start-up file, whole, old or new; never none.
 void expect_whole(const std::string& now, const std::string& old_text, const std::string& new_text,
                   int result, const std::string& what) {

@@ -102,6 +102,13 @@ TEST_F(Failures, EachStopsWithItsMessageAndChangesNothing) {
          spoil_data(a() / zip, "the driver, stored");
        },
        inst::MSG_Unzip_Err},
+      {"a CRC error after a folder was unpacked", "", "", nullptr,
+       [this] {
+         archive({{"SUB/DEEP/A.TXT", "unpacked"},
+                  {"PORTLINK.SYS", "the driver, stored", 0100644, true}});
+         spoil_data(a() / zip, "the driver, stored");
+       },
+       inst::MSG_Unzip_Err},
       {"an archive with a name outside the target", "", "", nullptr,
        [this] {
          archive({{"INKDESK.CFG", "cfg"}, {"..\\AUTOEXEC.BAT", "ECHO evil\r\n"}});

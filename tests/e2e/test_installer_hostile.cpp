@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/e2e/e2e_installer.h"
 #include "tests/e2e/e2e_screen.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/installer/zip_fixture.h"
@@ -14,10 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace e2e_screen;
-
-constexpr char kFloppy[] = "[drive.A]\npath = disk/A\nremovable = yes\n";
-const std::string kAutoexec = "@ECHO OFF\r\nPATH C:\\DOS\r\nPROMPT $P$G\r\n";
-const std::string kConfig = "FILES=20\r\nDEVICE=C:\\DOS\\HIMEM.SYS\r\n";
+using namespace e2e_installer;
 
 struct Case {
   const char* what;
@@ -43,12 +41,9 @@ TEST(InstallerHostile, AToolThatDiesOrAnArchiveBeyondTheDriveInstallsNothing) {
   };
   for (const Case& k : cases) {
     e2e::Disk disk;
-    fs::remove_all(disk.c());
-    fs::create_directories(disk.c());
-    e2e::write_file(disk.c() / "AUTOEXEC.BAT", kAutoexec);
-    e2e::write_file(disk.c() / "CONFIG.SYS", kConfig);
-    k.prepare(disk.root() / "disk" / "A");
-    e2e::Run r = disk.run(disk.root() / "disk" / "A" / "inkinst", "key Enter\nsnap r.png\nkey c\n",
+    fresh_c(disk);
+    k.prepare(floppy(disk));
+    e2e::Run r = disk.run(floppy(disk) / "inkinst", "key Enter\nsnap r.png\nkey c\n",
                           std::string(kFloppy) + k.more_ini);
     ASSERT_EQ(r.status, 0) << k.what << "\n" << r.stderr_text;
     EXPECT_TRUE(text_at(snap(disk, "r.png"), 93, 376, " Decompression utility failed.", 4))

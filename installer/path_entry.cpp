@@ -2,7 +2,8 @@
 // characters the installer never took, it must name a directory below the root of a fixed-disk
 // letter in plain DOS form, since it goes into the unpacker's command tail and into AUTOEXEC.BAT
 // and CONFIG.SYS as it stands: a blank would split the command tail, and a drive-relative name,
-// ".", ".." or an empty component would put the panel somewhere else than the path says.
+// ".", ".." or an empty component would put the panel somewhere else than the path says, as a
+// device's name ("C:\CON", "C:\NUL\INK") would put it nowhere.
 #include "installer/path_entry.h"
 
 #include <cctype>
@@ -26,6 +27,11 @@ constexpr int kFieldLength = 40;
 constexpr char kForbidden[] = "/*+=|[];?<>,";
 // What DOS takes in a name besides letters and digits.
 constexpr char kNameSpecials[] = "!#$%&'()-@^_`{}~";
+// Names DOS gives its devices in every directory, with any extension, and those of the driver
+// the installation loads: a directory of such a name cannot be made or reached.
+constexpr const char* kDevices[] = {"CON",  "PRN",    "AUX",   "NUL",   "COM1",
+                                    "COM2", "COM3",   "COM4",  "LPT1",  "LPT2",
+                                    "LPT3", "CLOCK$", "BIDI1", "BIDI2", "BIDI3"};
 
 char temp_path[kPathBytes];
 
@@ -40,8 +46,16 @@ bool name_char(char c) {
   return std::isalnum(u) || (c && std::strchr(kNameSpecials, c));
 }
 
+// The n characters at p spell the upper-case name, in any case.
+bool names(const char* p, size_t n, const char* name) {
+  if (std::strlen(name) != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::toupper(static_cast<unsigned char>(p[i])) != name[i]) return false;
+  return true;
+}
+
 // One component: a name of at least one character and at most one "." with an extension of at
-// least one after it. DOS cuts long names and extensions, as it always did.
+// least one after it, and no device's name. DOS cuts long names and extensions, as it always did.
 bool plain_component(const char* p, size_t n) {
   size_t dot = n;
   for (size_t i = 0; i < n; ++i) {
@@ -52,7 +66,10 @@ bool plain_component(const char* p, size_t n) {
       return false;
     }
   }
-  return dot > 0 && (dot == n || dot + 1 < n);
+  if (dot == 0 || (dot < n && dot + 1 == n)) return false;
+  for (const char* device : kDevices)
+    if (names(p, dot, device)) return false;
+  return true;
 }
 
 bool plain_absolute(const char* t) {

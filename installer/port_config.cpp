@@ -1,7 +1,7 @@
 // The installer rewrites only the lines the archive's copy already holds; it never makes the
-// file or adds a line, so the layout stays the panel's own. The old file moves to the panel's
-// backup name while the new one takes its place, so a rewrite that stops between the two is
-// found again by the panel's start-up.
+// file or adds a line, so the layout stays the panel's own, and bytes after a Ctrl-Z stay too. The
+// old file moves to the panel's backup name while the new one takes its place, so a rewrite that
+// stops between the two is found again by the panel's start-up.
 #include "installer/port_config.h"
 
 #include <cstdio>
@@ -62,6 +62,10 @@ int write_port(const char* dir, int port) {
     else
       crt::fwrite(line, 1, size_t(n), out);  // a failed write shows in the stream's error
   }
+  // The text stream stops at a Ctrl-Z; what stands after it goes through as it is.
+  crt::setmode(in, crt::kOBinary);
+  crt::setmode(out, crt::kOBinary);
+  for (size_t n; (n = crt::fread(line, 1, sizeof line, in)) > 0;) crt::fwrite(line, 1, n, out);
   const bool read_whole = crt::ferror(in) == 0;
   if (crt::fclose(in) != 0 || !read_whole) {
     crt::replace_abandon(r, out);

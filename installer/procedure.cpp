@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "hbox/hbox.h"
 #include "installer/dialogs.h"
@@ -56,20 +58,32 @@ bool join(char (&out)[kPath], const char* a, const char* b) {
   return n > 0 && n < int(sizeof out);
 }
 
-void remove_messages() {
-  char name[kPath];
-  if (join(name, Install_path, "\\PKUNZ.MSG")) crt::remove(name);
+// The tool's output file in a directory (without its trailing "\\").
+bool messages_name(char (&out)[kPath], const char* dir) {
+  const int n = std::snprintf(out, sizeof out, "%s\\%s", dir, kMessages);
+  return n > 0 && n < int(sizeof out);
 }
 
-// A directory this installation made holds only what the tool put there before it failed.
-void empty_made_directory() {
-  char pattern[kPath], file[kPath];
-  if (!join(pattern, Install_path, "\\*.*")) return;
+void remove_messages() {
+  char name[kPath];
+  if (messages_name(name, Install_path)) crt::remove(name);
+}
+
+// A directory this installation made holds only what the tool put there before it failed: its
+// files, and folders of files. The directory search is one for the whole program, so the names
+// are all taken before a folder is gone into.
+void empty_made_directory(const std::string& dir, int depth) {
+  if (depth > 8) return;
+  std::vector<std::string> files, folders;
   crt::ffblk f;
-  for (int more = crt::findfirst(pattern, &f, 0); more == 0; more = crt::findnext(&f)) {
-    char relative[16];
-    std::snprintf(relative, sizeof relative, "\\%s", f.ff_name);
-    if (join(file, Install_path, relative)) crt::remove(file);
+  const std::string pattern = dir + "\\*.*";
+  for (int more = crt::findfirst(pattern.c_str(), &f, crt::kFaDirec); more == 0;
+       more = crt::findnext(&f))
+    ((f.ff_attrib & crt::kFaDirec) ? folders : files).push_back(dir + "\\" + f.ff_name);
+  for (const std::string& file : files) crt::remove(file.c_str());
+  for (const std::string& folder : folders) {
+    empty_made_directory(folder, depth + 1);
+    crt::rmdir(folder.c_str());
   }
 }
 
@@ -79,7 +93,7 @@ void clean_up() {
   remove_messages();
   crt::chdir("\\");
   if (made_here) {
-    empty_made_directory();
+    empty_made_directory(Install_path, 0);
     crt::rmdir(Install_path);
   }
   made_here = false;
@@ -140,7 +154,7 @@ int shutdown_stdout(int shutdown, const char* szDest) {
     return 1;
   }
   char name[kPath];
-  if (!szDest || !join(name, szDest, "\\PKUNZ.MSG")) return 0;
+  if (!szDest || !messages_name(name, szDest)) return 0;
   crt::File* made = crt::fopen(name, "w");
   if (!made || crt::fclose(made) != 0) return 0;
   const int fd = crt::open(name, crt::kOReadWrite | crt::kOCreate);

@@ -50,10 +50,25 @@ bool read_lines(crt::File* in, std::vector<std::string>* lines, std::string* tai
   return crt::ferror(in) == 0;
 }
 
-// Opens the start-up file. False only when it is there and cannot be read; *in stays null when
-// there is none.
+// A start-up file is read whole before it is rewritten; one far beyond any real one (DOS reads
+// 64 KB of CONFIG.SYS) is left alone rather than filling the memory.
+constexpr long kMaxStartup = 4L << 20;
+
+bool too_big(crt::File* in) {
+  const bool measured = crt::fseek(in, 0, 2) == 0;
+  const long size = crt::ftell(in);
+  return !measured || size < 0 || size > kMaxStartup || crt::fseek(in, 0, 0) != 0;
+}
+
+// Opens the start-up file. False only when it is there and cannot be read (or is too big to
+// edit); *in stays null when there is none.
 bool open_startup(const std::string& name, crt::File** in) {
   *in = crt::fopen(name.c_str(), "r");
+  if (*in && too_big(*in)) {
+    crt::fclose(*in);
+    *in = nullptr;
+    return false;
+  }
   if (*in) return true;
   pc::Regs r;
   r.ax = 0x4300;

@@ -80,7 +80,8 @@ int dup2(int handle, int target);  // target becomes handle's file, closing its 
 
 // ---- Child programs and memory (crt_process.cpp), critical errors (dos_critical.cpp) ------------
 
-// Runs the program and waits for it: its exit status, or -1 when it could not be started. The
+// Runs the program and waits for it: its exit status (256 or more when it did not end by itself:
+// killed, or crashed), or -1 when it could not be started. The
 // arguments after argv[0] make the command tail, joined by single blanks (at most 126 characters).
 int spawnv(const char* dospath, const char* const argv[]);
 int spawnl(const char* dospath, const char* arg0, ...);  // the arguments listed, nullptr last

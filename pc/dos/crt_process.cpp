@@ -32,7 +32,7 @@ int spawnv(const char* dospath, const char* const argv[]) {
   r = Regs();
   r.ax = 0x4D00;
   int21(r);
-  return r.al();
+  return r.ax;  // AH is not 0 when the child did not end by itself (killed, crashed)
 }
 
 int spawnl(const char* dospath, const char* arg0, ...) {

@@ -52,6 +52,13 @@ bool inside(const std::string& root, const std::string& path) {
 // the first in name order, so the choice is the same on every run.
 enum class Found { yes, no, unreadable };
 Found find_entry(const std::string& dir, const std::string& name, std::string* found) {
+  // The exact name needs no look through the folder, which for a folder of thousands of
+  // entries made every name it held cost as much as all of them.
+  struct stat st;
+  if (::lstat((dir == "/" ? "/" + name : dir + "/" + name).c_str(), &st) == 0) {
+    *found = name;
+    return Found::yes;
+  }
   DIR* dp = ::opendir(dir.c_str());
   if (!dp) return Found::unreadable;
   bool any = false;

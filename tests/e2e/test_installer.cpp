@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/e2e/e2e_installer.h"
 #include "tests/e2e/e2e_screen.h"
 #include "tests/e2e/e2e_support.h"
 
@@ -11,17 +12,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace e2e_screen;
-
-constexpr char kFloppy[] = "[drive.A]\npath = disk/A\nremovable = yes\n";
-const std::string kAutoexec = "@ECHO OFF\r\nPATH C:\\DOS\r\nPROMPT $P$G\r\n";
-const std::string kConfig = "FILES=20\r\nDEVICE=C:\\DOS\\HIMEM.SYS\r\n";
+using namespace e2e_installer;
 
 TEST(Installer, InstallsFromTheFloppyAndThePanelFindsItsDriverOnLpt2) {
   e2e::Disk disk;
-  fs::remove_all(disk.c());
-  fs::create_directories(disk.c());
-  e2e::write_file(disk.c() / "AUTOEXEC.BAT", kAutoexec);
-  e2e::write_file(disk.c() / "CONFIG.SYS", kConfig);
+  fresh_c(disk);
 
   e2e::Run r = disk.run(disk.root() / "disk" / "A" / "inkinst",
                         "snap window.png\nkey Enter\nsnap port.png\nkey 2\nsnap done.png\n"

@@ -81,6 +81,12 @@ TEST_F(Failures, EachStopsWithItsMessageAndChangesNothing) {
        inst::MSG_Unzip_Err},
       {"a missing tool", "", "", nullptr, [this] { fs::remove(a() / "pkunzjr"); },
        inst::MSG_Unzip_Err},
+      {"a tool that is killed", "", "", nullptr,
+       [this] {
+         dostest::write_file(a() / "pkunzjr", "#!/bin/sh\nkill -9 $$\n");
+         fs::permissions(a() / "pkunzjr", fs::perms::owner_all);
+       },
+       inst::MSG_Unzip_Err},
       {"an archive that is no archive", "", "", nullptr,
        [this] { dostest::write_file(a() / zip, std::string(3000, 'Z')); }, inst::MSG_Unzip_Err},
       {"a truncated archive", "", "", nullptr,
@@ -92,6 +98,13 @@ TEST_F(Failures, EachStopsWithItsMessageAndChangesNothing) {
       {"a CRC error in the second file", "", "", nullptr,
        [this] {
          archive({{"INKDESK.CFG", "\r\n[PORT]\r\nLPT =           1\r\n"},
+                  {"PORTLINK.SYS", "the driver, stored", 0100644, true}});
+         spoil_data(a() / zip, "the driver, stored");
+       },
+       inst::MSG_Unzip_Err},
+      {"a CRC error after a folder was unpacked", "", "", nullptr,
+       [this] {
+         archive({{"SUB/DEEP/A.TXT", "unpacked"},
                   {"PORTLINK.SYS", "the driver, stored", 0100644, true}});
          spoil_data(a() / zip, "the driver, stored");
        },

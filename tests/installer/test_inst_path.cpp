@@ -40,6 +40,12 @@ std::vector<Typed> cases() {
       {"C:\\.INK", nullptr},
       {"C:\\INK.", nullptr},
       {"C:\\A:B", nullptr},
+      {"C:\\CON", nullptr},  // devices answer to their names in every directory
+      {"C:\\nul\\INK", nullptr},
+      {"C:\\INK\\LPT1.DIR", nullptr},
+      {"C:\\CLOCK$", nullptr},
+      {"C:\\BIDI2", nullptr},  // the driver the installation loads makes this one
+      {"C:\\CONS\\LPT4", "C:\\CONS\\LPT4"},
   };
   for (char bad : std::string("/*+=|[];?<>,"))
     t.push_back({std::string("C:\\IN") + bad + "K", nullptr});

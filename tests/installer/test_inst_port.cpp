@@ -59,6 +59,27 @@ TEST_F(PortConfig, EveryLptLineGetsThePortAndTheRestStaysByteForByte) {
   EXPECT_EQ(names(), std::vector<std::string>{"INKDESK.CFG"});
 }
 
+TEST_F(PortConfig, WhatFollowsACtrlZStaysAsItStands) {
+  const std::string tail = "\x1a[PORT]\nLPT =           1\nrest\n";
+  write_file(dir() / "INKDESK.CFG", "[PRINTER]\r\nLPT =           1\r\n" + tail);
+  EXPECT_EQ(inst::write_port("C:\\QX2740\\", 3), 0);
+  EXPECT_EQ(read_file(dir() / "INKDESK.CFG"), "[PRINTER]\r\nLPT =           3\r\n" + tail);
+}
+
+TEST_F(PortConfig, ADiskThatFillsAtAnyByteKeepsTheOldFileWhole) {
+  ASSERT_EQ(inst::write_port("C:\\QX2740\\", 2), 0);
+  const std::string done = read_file(dir() / "INKDESK.CFG");
+  for (long long n = 0; n <= long(done.size()) + 8; ++n) {
+    write_file(dir() / "INKDESK.CFG", kCfg);
+    dos().set_quota('C', n);
+    const int result = inst::write_port("C:\\QX2740\\", 2);
+    dos().set_quota('C', -1);
+    EXPECT_EQ(result == 0, n >= long(done.size())) << n;
+    EXPECT_EQ(read_file(dir() / "INKDESK.CFG"), result == 0 ? done : kCfg) << n;
+    EXPECT_EQ(names(), std::vector<std::string>{"INKDESK.CFG"}) << n;
+  }
+}
+
 TEST_F(PortConfig, NoFileOrNoTemporaryFileWritesNothing) {
   fs::remove(dir() / "INKDESK.CFG");
   EXPECT_EQ(inst::write_port("C:\\QX2740\\", 3), 1);

@@ -131,6 +131,15 @@ TEST_F(Pkunzjr, HostileArchivesAreRefusedWhole) {
   EXPECT_TRUE(fs::is_empty(outside));
 }
 
+TEST_F(Pkunzjr, AnArchiveOfMoreEntriesThanUnpackedIsRefusedWhole) {
+  // Each file placed costs a look through its folder: tens of thousands would take an hour.
+  std::vector<Item> items;
+  for (int i = 0; i < 4097; ++i) items.push_back({"F" + std::to_string(i), "", 0100644, true});
+  EXPECT_EQ(unpack(items), pkunzjr::kRefused);
+  EXPECT_NE(errors_.find("holds 4097 entries, more than the 4096"), std::string::npos) << errors_;
+  EXPECT_TRUE(fs::is_empty(target()));
+}
+
 TEST_F(Pkunzjr, DamagedDataLeavesTheOldFileAndNoTemporary) {
   write_file(target() / "DATA.BIN", "the old one");
   ASSERT_TRUE(ziptest::make_zip(
@@ -249,6 +258,25 @@ TEST_F(Pkunzjr, CommandLine) {
     EXPECT_NE(text.find(k.says), std::string::npos) << what << ": " << text;
   }
   EXPECT_EQ(read_file(c() / "OUT" / "INKDESK.CFG"), "LPT =           1\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Pkunzjr, AnArchiveThatInflatesBeyondTheDriveStopsAtItsRoom) {
+  // A drive that says it has 64 KB free on a host disk with far more: a megabyte of zeros packs
+  // into a kilobyte and must not be written out whole behind the drive's back.
+  fs::path ini = tmp_.path() / "m.ini";
+  write_file(ini, "[drive.A]\npath = a\nremovable = yes\n[drive.C]\npath = c\nfree = 65536\n");
+  ASSERT_TRUE(ziptest::make_zip(
+      a() / "BOMB.ZIP", {{"SMALL.TXT", "fits"}, {"ZEROS.BIN", std::string(1 << 20, '\0')}}));
+  ToolRun r = run_tool(tmp_.path(), {"-o", "A:\\BOMB.ZIP", "C:\\OUT\\"}, ini);
+  EXPECT_EQ(r.status, pkunzjr::kEntryFailed);
+  EXPECT_NE(r.err.find("ZEROS.BIN: the archive expands beyond the room on the drive"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(ziptest::tree(c() / "OUT"), (std::map<std::string, std::string>{{"SMALL.TXT", "f 4"}}));
 }
 
 }  // namespace

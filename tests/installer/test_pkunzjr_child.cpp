@@ -56,7 +56,8 @@ TEST_F(PkunzjrChild, SeesTheParentsFullDrive) {
   dos().set_quota('C', 100);  // what the child writes counts against what is left
   EXPECT_EQ(run("A:\\inkdesk.zip"), 1);
   EXPECT_FALSE(fs::exists(c() / "QX2740" / "INKDESK.CFG"));
-  EXPECT_NE(read_file(c() / "ERR.TXT").find("INKDESK.CFG: write failed"), std::string::npos);
+  EXPECT_NE(read_file(c() / "ERR.TXT").find("INKDESK.CFG: the archive expands beyond the room"),
+            std::string::npos);
 }
 
 TEST_F(PkunzjrChild, HostileArchiveLeavesNothingOutside) {

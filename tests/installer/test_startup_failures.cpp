@@ -1,5 +1,8 @@
 // Every step of a start-up file edit failing: each gives its own result, and the start-up file is
 // always whole, old or new, under its own name.
+#include <sys/stat.h>
+
+#include <functional>
 #include <string>
 
 #include "tests/installer/startup_fixture.h"
@@ -68,6 +71,41 @@ TEST_F(StartupFailures, EachStepHasItsResultAndKeepsTheFile) {
     EXPECT_EQ(file(name), *k.before) << k.what;
     EXPECT_EQ(file(k.config ? "CONFIG.TTT" : "AUTOEXEC.TTT"), "<missing>") << k.what;
   }
+}
+
+TEST_F(StartupFailures, AFileTooBigToEditIsLeftAlone) {
+  const std::string big = crlf("PATH C:\\DOS\n") + std::string(4 << 20, 'x');
+  for (bool config : {false, true}) {
+    const char* name = config ? "CONFIG.SYS" : "AUTOEXEC.BAT";
+    put(name, big);
+    EXPECT_EQ(config ? this->config() : autoexec(), config ? 9 : 7) << name;
+    EXPECT_EQ(file(name), big) << name;
+    EXPECT_EQ(file(config ? "CONFIG.TTT" : "AUTOEXEC.TTT"), "<missing>") << name;
+    EXPECT_EQ(file(config ? "CONFIG.BAK" : "AUTOEXEC.BAK"), "<missing>") << name;
+  }
+}
+
+TEST_F(StartupFailures, AStartupNameThatIsNoPlainFileIsLeftAlone) {
+  const fs::path outside = tmp_.path() / "outside.txt";
+  dostest::write_file(outside, "PATH C:\\DOS\r\n");
+  const std::function<void(const fs::path&)> kinds[] = {
+      [&](const fs::path& p) { fs::create_symlink(outside, p); },  // leads out of the drive
+      [](const fs::path& p) { fs::create_directory(p); },
+      [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },  // would never end
+  };
+  for (const auto& make : kinds)
+    for (bool config : {false, true}) {
+      const char* name = config ? "CONFIG.SYS" : "AUTOEXEC.BAT";
+      fs::remove_all(c() / name);
+      make(c() / name);
+      const fs::file_type kind = fs::symlink_status(c() / name).type();
+      EXPECT_EQ(config ? this->config() : autoexec(), config ? 9 : 7) << name;
+      EXPECT_EQ(fs::symlink_status(c() / name).type(), kind) << name;
+      EXPECT_EQ(file(config ? "CONFIG.TTT" : "AUTOEXEC.TTT"), "<missing>") << name;
+      EXPECT_EQ(file(config ? "CONFIG.BAK" : "AUTOEXEC.BAK"), "<missing>") << name;
+      fs::remove_all(c() / name);
+    }
+  EXPECT_EQ(dostest::read_file(outside), "PATH C:\\DOS\r\n");
 }
 
 // What a rewrite left: the start-up file, whole, old or new; never none.

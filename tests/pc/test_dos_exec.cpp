@@ -52,6 +52,10 @@ TEST_F(Exec, TailIsPlainArgumentsAndOutputLandsInTheFile) {
 
 TEST_F(Exec, ExitStatusComesBackOnce) {
   EXPECT_EQ(crt::spawnl("C:\\FALSE.COM", "FALSE", nullptr), 1);
+  // A child that is killed has no exit status of its own, and never reads as a success.
+  write_file(c() / "KILLED", "#!/bin/sh\nkill -9 $$\n");
+  fs::permissions(c() / "KILLED", fs::perms::owner_all);
+  EXPECT_GE(crt::spawnl("C:\\KILLED.COM", "KILLED", nullptr), 256);
   pc::Regs r;
   r.ax = 0x4D00;
   pc::int21(r);

@@ -26,7 +26,8 @@ constexpr const char* kUsage =
     "  --version  show the version\n"
     "\n"
     "An archive holding a name that could lead outside TARGET (an absolute name, a drive, \"..\",\n"
-    "a symbolic link, a name that meets a link in TARGET) is refused and nothing is unpacked.\n"
+    "a symbolic link, a name that meets a link in TARGET), or of more than 4096 entries, is\n"
+    "refused and nothing is unpacked.\n"
     "Exit status: 0 all unpacked, 1 some entries not (damaged, not written, kept), 2 bad\n"
     "arguments or no usable archive or target, 3 archive refused.\n";
 
@@ -92,6 +93,12 @@ int pkunzjr_main(int argc, char** argv) {
     zip_discard(za);
     return pkunzjr::kUsage;
   }
+  // What the archive expands to never exceeds the room the drive reports (its free space, or
+  // what its settings give it), so an archive that inflates without end cannot fill the host's
+  // disk behind the drive.
+  pc::Dos::DiskFree room;
+  const char drive = folder.size() > 1 && folder[1] == ':' ? folder[0] : dos.current_drive();
+  if (dos.disk_free(drive, &room)) options.max_bytes = room.free_bytes;
   std::printf("PKUNZJR %s: unpacking %s into %s\n", INK_VERSION, archive, folder.c_str());
   pkunzjr::Messages messages{[](const std::string& line) { std::printf("%s\n", line.c_str()); },
                              error};

@@ -16,6 +16,10 @@ namespace pkunzjr {
 namespace {
 
 constexpr size_t kMaxDosPath = 127;
+// Far more files than a DOS directory is meant to hold; each one the drive places costs a look
+// through its folder, so an archive of tens of thousands of entries would keep the installer
+// waiting for an hour.
+constexpr zip_int64_t kMaxEntries = 4096;
 
 struct Entry {
   zip_uint64_t index = 0;
@@ -67,6 +71,11 @@ bool placement_ok(pc::Dos& dos, const std::string& full, std::string* why) {
 bool survey(zip_t* za, pc::Dos& dos, const std::string& target, const Messages& msg,
             std::vector<Entry>* out, int* failed) {
   zip_int64_t n = zip_get_num_entries(za, 0);
+  if (n > kMaxEntries) {
+    msg.error("the archive holds " + std::to_string(n) + " entries, more than the " +
+              std::to_string(kMaxEntries) + " this tool unpacks");
+    return false;
+  }
   bool hostile = false;
   for (zip_int64_t i = 0; i < n; ++i) {
     zip_stat_t st;
@@ -239,7 +248,7 @@ bool unpack_file(zip_t* za, pc::Dos& dos, const Entry& e, const Options& o, uint
     if (k == 0) break;
     total += uint64_t(k);
     if (total > *budget) {
-      *why = "the archive expands beyond what is allowed";
+      *why = "the archive expands beyond the room on the drive";
       ok = false;
       break;
     }

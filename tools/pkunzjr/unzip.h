@@ -1,10 +1,10 @@
 #pragma once
 // Unpacking a zip archive into a folder of an emulated DOS drive. The whole archive is looked at
 // before anything is written: an entry that could land outside the target (see entry_name.h), a
-// symbolic-link or device entry, or a name that meets a link already in the target refuses the
-// archive, and nothing is unpacked. Each file is then written beside its final place under a
-// temporary name and renamed over it only when its data and CRC are whole, so a damaged entry
-// never leaves a half-written file or spoils the one it would have replaced.
+// symbolic-link or device entry, a name that meets a link already in the target, or more than
+// 4096 entries refuse the archive, and nothing is unpacked. Each file is then written beside its
+// final place under a temporary name and renamed over it only when its data and CRC are whole,
+// so a damaged entry never leaves a half-written file or spoils the one it would have replaced.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,7 +21,7 @@ enum Status {
   kDone = 0,         // every entry unpacked
   kEntryFailed = 1,  // some entries were not: damaged data, a write that failed, a file kept
   kUsage = 2,        // bad arguments, no archive, not a zip archive, no target folder
-  kRefused = 3,      // a hostile archive: nothing was unpacked
+  kRefused = 3,      // a hostile archive, or one of more entries than unpacked: nothing was
 };
 
 struct Options {

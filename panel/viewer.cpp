@@ -87,6 +87,7 @@ int view_txt(const char* txt_file) {
     check_printer();
     tk::_CW->backcolor = kPanelColour;
     int key = tk::getkey();
+    if (key == kAltX) exit_program();
     if (key == kEsc) close = 0;
     if (key == kF2) close = 1;
     if (close >= 0) break;

@@ -48,7 +48,7 @@ int port_installed(const uint16_t* word);
 // Whether a device ID of n bytes holds the model string once non-printable bytes are dropped.
 bool device_id_matches(const uint8_t* id, int n);
 
-// The error dialog: 1 Retry, 0 Ignore; Cancel and Esc end the program with status 0.
+// The error dialog: 1 Retry, 0 Ignore; Cancel, Esc and Alt-X end the program with status 0.
 int disp_printer_error(int code);
 
 }  // namespace panel

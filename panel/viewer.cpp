@@ -73,6 +73,7 @@ int view_txt(const char* txt_file) {
     Stream in(txt_file, "r");
     if (!in.f) {
       beep_ng();
+      result_msg(MSG_Result_Clear, 0);  // a longer text there would show through
       result_msg(MSG_Result_Filenot, 4);
       return 0;
     }

@@ -55,4 +55,24 @@ TEST(PanelHostile, AltXLeavesTheStartUpErrorDialogAsCancel) {
   EXPECT_FALSE(std::filesystem::exists(disk.root() / "still.png"));
 }
 
+// The result line holds exactly this text in its colour, the rest of its 56 cells blank.
+::testing::AssertionResult result_line_is(const e2e::Image& img, const std::string& text,
+                                          int colour) {
+  if (auto r = text_at(img, 70, 408, text, colour); !r) return r;
+  for (int y = 408; y < 424; ++y)
+    for (int x = 70 + 8 * int(text.size()); x < 70 + 8 * 56; ++x)
+      if (img.at(x, y) != kPalette16[3])
+        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is not blank";
+  return ::testing::AssertionSuccess();
+}
+
+// "File not found !" from the help viewer, where a longer text stood, shows alone.
+TEST(PanelHostile, AShortFailureTextReplacesALongerOneWhole) {
+  e2e::Disk disk;
+  std::filesystem::remove(disk.panel_dir() / "inkdesk.hlp");
+  const e2e::Run r = disk.run_panel("wait 3000\nkey L\nkey 3\nkey F1\nsnap r.png\nkey Alt-X\n");
+  ASSERT_EQ(r.status, 0) << r.stderr_text;
+  EXPECT_TRUE(result_line_is(snap(disk, "r.png"), "File not found !", 4));
+}
+
 }  // namespace

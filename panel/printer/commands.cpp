@@ -166,13 +166,16 @@ void fill_variable_bytes(int no) {
 
 }  // namespace
 
-void bios_print(const uint8_t* bytes, int n) {
+bool bios_print(const uint8_t* bytes, int n) {
+  constexpr uint8_t kNotTaken = 0x01 | 0x08;  // time-out, I/O error
   for (int i = 0; i < n; ++i) {
     pc::Regs r;
     r.ax = bytes[i];  // AH 0: print character
     r.dx = uint16_t(LPT - 1);
     pc::int17(r);
+    if (r.ah() & kNotTaken) return false;
   }
+  return true;
 }
 
 int command_bytes(int no, uint8_t* out) {
@@ -211,8 +214,9 @@ int setting(int no) {
     std::memcpy(buffer, bytes, size_t(n));
     nBytes = _BiDiWrite(nHandle, buffer, int16_t(n), &nError);
     _BiDiRelease(nHandle, &nError);
-  } else {
-    bios_print(bytes, n);
+  } else if (!bios_print(bytes, n)) {
+    // The status poll had not seen it yet: the printer went offline, out of paper or busy.
+    return -1;
   }
   pc::delay(kCommandPauseMs);
   return 0;

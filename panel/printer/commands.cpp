@@ -214,6 +214,11 @@ int setting(int no) {
     std::memcpy(buffer, bytes, size_t(n));
     nBytes = _BiDiWrite(nHandle, buffer, int16_t(n), &nError);
     _BiDiRelease(nHandle, &nError);
+    if (nBytes != n) {
+      // A write the driver failed or cut short: the printer may have nothing, or half a command.
+      pc::delay(kCommandPauseMs);
+      return -1;
+    }
   } else if (!bios_print(bytes, n)) {
     // The status poll had not seen it yet: the printer went offline, out of paper or busy.
     return -1;

@@ -8,8 +8,8 @@ constexpr int kCommandCount = 78;
 constexpr int kCommandMaxLength = 21;
 
 // Sends command no over the channel, or byte by byte through the BIOS printer service without
-// it: 0 sent, -1 the printer was not ready (or no such command) and nothing was sent, or a byte
-// of it was not taken through the BIOS.
+// it: 0 sent, -1 the printer was not ready (or no such command) and nothing was sent, or the
+// channel's write came short or a byte was not taken through the BIOS.
 int setting(int no);
 // The command for value index `value` of row `item` of menu 0 (Printer Settings) or 1 (Print
 // Setup), with the second command a quality or transparency choice needs; the last result.

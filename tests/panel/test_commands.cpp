@@ -5,6 +5,7 @@
 #include <string>
 
 #include "panel/printer/commands.h"
+#include "pc/dos/dos.h"
 #include "tests/panel/test_status_fixture.h"
 
 namespace {
@@ -225,6 +226,17 @@ TEST_F(Commands, APrinterThatIsNotReadyGetsNothing) {
     EXPECT_EQ(now() - t1, 1000u) << fault;
     sim(std::string(fault).replace(std::string(fault).find(" on"), 3, " off"));
   }
+}
+
+// A command that does not reach the printer whole is not reported as sent: a channel write
+// that fails, or a byte the BIOS reports not taken.
+TEST_F(Commands, ACommandThePrinterDidNotGetIsNoSuccess) {
+  m().dos().fail_call_for_tests(0x40, 0);
+  EXPECT_EQ(setting(2), -1);
+  m().dos().fail_call_for_tests(0, -1);
+  BIDI_DRV = 0;
+  sim("offline on");
+  EXPECT_EQ(send(3, -1).find(" lpt1 out"), std::string::npos);
 }
 
 TEST_F(Commands, PendingStatusPacketsAreReadAwayBeforeTheCommand) {

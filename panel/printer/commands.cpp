@@ -231,8 +231,10 @@ int printCode(int menu, int item, int value) {
   const int no = command_number(menu, item, value);
   if (no < 0) return -1;
   int r = setting(no);
-  if (menu == 0 && no == 3 && TRANSPARENCY == 0) r = setting(23);
-  if (menu == 1 && no == 22 && QUALITY == 1) r = setting(2);
+  // The partner goes only after the choice itself: its success must not stand for a choice
+  // the printer never got.
+  if (r == 0 && menu == 0 && no == 3 && TRANSPARENCY == 0) r = setting(23);
+  if (r == 0 && menu == 1 && no == 22 && QUALITY == 1) r = setting(2);
   return r;
 }
 

@@ -185,6 +185,17 @@ TEST_F(Commands, DraftAndTransparencyAreNeverLeftTogether) {
       ASSERT_NE(pos, std::string::npos) << w << "\n" << t;
     }
   }
+  // A choice that did not reach the printer takes no partner along, whose success would pass
+  // for the choice's.
+  for (const Case& k : {cases[0], cases[2]}) {
+    QUALITY = k.quality;
+    TRANSPARENCY = k.transparency;
+    m().dos().fail_call_for_tests(0x40, 0);
+    const size_t at = mark();
+    EXPECT_EQ(printCode(k.menu, k.item, k.value), -1) << k.menu;
+    m().dos().fail_call_for_tests(0, -1);
+    EXPECT_EQ(count(since(at), " bidi1 write "), 0) << k.menu;
+  }
 }
 
 TEST_F(Commands, MenuPositionsPickTheirNumbers) {

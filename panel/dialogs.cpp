@@ -81,6 +81,7 @@ int clicked(const Wells& w) {
 // One pass's input: a key, or Enter with *selected moved for a click on a button.
 int next_input(const Wells& w, int* selected) {
   int key = tk::getkey();
+  if (key == kAltX) exit_program();  // as everywhere in the panel; the dialog changes nothing
   const int hit = clicked(w);
   tk::meq_clrallevn();
   if (hit >= 0) {

@@ -3,7 +3,7 @@
 // confirmation and the choice of the printer port. Both say on closing how to repaint the main
 // buttons they covered: emul2 is the current main button (0-3), cur_window 1 when a menu is open
 // (buttons dimmed, emul2 in the open look) and 0 from the idle main window (buttons idle, emul2
-// current).
+// current). Alt-X in either ends the program with nothing changed by the dialog.
 namespace panel {
 
 // Three lines each, filled to 22 characters.

@@ -1,6 +1,7 @@
 // The menus' two typed fields, each in a small input box over its row: the lines per page, a
 // three-digit template field held to the printer's range, and the sample file name on the line
-// editor. Esc in either leaves everything as it was.
+// editor. Esc in either leaves everything as it was; Alt-X ends the edit as Esc does and then
+// the program.
 #include <cstdio>
 
 #include "hbox/hbox.h"
@@ -29,6 +30,29 @@ void field_colours(int back) {
   tk::_CW->forecolor = 15;
 }
 
+// The editors end only on their enter and cancel keys: Alt-X is handed to them as cancel, and
+// the program ends once the edit is over.
+tk::waitkey_fn editor_wait = nullptr;
+bool alt_x = false;
+
+int field_key(int x, int y, const tk::hanindex_t* pending, const char* text, int cursor) {
+  const int key = (editor_wait ? editor_wait : tk::__hwaitkey)(x, y, pending, text, cursor);
+  if (key != kAltX) return key;
+  alt_x = true;
+  return tk::_key.cancel;
+}
+
+template <typename Edit>
+int watched(Edit edit) {
+  editor_wait = tk::_hwaitkey;
+  alt_x = false;
+  tk::_hwaitkey = field_key;
+  const int r = edit();
+  tk::_hwaitkey = editor_wait;
+  if (alt_x) exit_program();
+  return r;
+}
+
 // The typed number, once it lies in the range; false after Esc (or a field the editor cannot
 // show).
 bool typed_lines(int* value) {
@@ -36,7 +60,8 @@ bool typed_lines(int* value) {
   char lines[8] = "";
   if (LINES >= 0 && LINES <= 999) std::snprintf(lines, sizeof lines, "%d", int(LINES));
   for (;;) {
-    if (tk::hgetdata(lines, "999") < 0 || tk::_lastkey == kEsc) return false;
+    const int r = watched([&] { return tk::hgetdata(lines, "999"); });
+    if (r < 0 || tk::_lastkey == kEsc) return false;
     *value = atoi(lines);
     if (*value >= kLinesMin && *value <= kLinesMax) return true;
     // Refused: the field stays open for another number, or Esc.
@@ -80,7 +105,7 @@ void sample_text(const window_frame& f, char* txt_file) {
   hbox1a(f.topx + 59, f.topy + 10, f.topx + 170, f.endy + 17, 1);
   tk::hgotopxy(f.topx + 67, f.topy + 17);
   field_colours(1);
-  const int r = tk::hgetln(txt_file, kTxtFile);
+  const int r = watched([&] { return tk::hgetln(txt_file, kTxtFile); });
   tk::hsetreverse(0);
   if (r < 0 || tk::_lastkey == kEsc) return;
   if (STATUS != 0) {

@@ -44,10 +44,13 @@ int list_hits(int max_num, int x, int y) {
   if (max_num >= 0) {
     int i = find(ssm, max_num, x, y);
     if (i >= 0) return i;
+    // The two buttons share the entries' width, as the list draws them: a click counts where
+    // it lands, whatever the width of the list's labels.
     const window_frame& e = ssm[max_num];
+    const int half = (e.endx - e.topx) / 2;
     if (between(e.endy + 2, y, e.endy + 20)) {
-      if (between(e.topx, x, e.topx + 60)) return 31;
-      if (between(e.topx + 62, x, e.endx)) return 32;
+      if (between(e.topx, x, e.topx + half - 1)) return 31;
+      if (between(e.topx + half + 1, x, e.endx)) return 32;
     }
   }
   int r = main_buttons(x, y, 50);

@@ -115,6 +115,7 @@ Next press() {
 Next input(int16_t cartridge) {
   check_printer();
   const int key = tk::getkey();
+  if (key == kAltX) exit_program();
   Next next = Next::close;
   if (INKCOLOR != cartridge)
     next = Next::refresh;

@@ -73,6 +73,7 @@ int view_txt(const char* txt_file) {
     Stream in(txt_file, "r");
     if (!in.f) {
       beep_ng();
+      result_msg(MSG_Result_Clear, 0);  // a longer text there would show through
       result_msg(MSG_Result_Filenot, 4);
       return 0;
     }
@@ -87,6 +88,7 @@ int view_txt(const char* txt_file) {
     check_printer();
     tk::_CW->backcolor = kPanelColour;
     int key = tk::getkey();
+    if (key == kAltX) exit_program();
     if (key == kEsc) close = 0;
     if (key == kF2) close = 1;
     if (close >= 0) break;

@@ -2,7 +2,8 @@
 // The screens that show text in the help box: the help viewer (F1), the current-settings
 // overview (F2), and the sample printout through the BIOS printer service. Each draws its own
 // panel inside the help box and puts the plain box back when it closes; the caller repaints
-// what else it dimmed (the main buttons, or a menu's rows) and its help lines.
+// what else it dimmed (the main buttons, or a menu's rows) and its help lines. Alt-X ends the
+// program from each of them, with the settings saved, as it does from the main loop.
 namespace panel {
 
 extern const char MSG_Current_Quality[], MSG_Current_Bidi[], MSG_Current_Paper[],
@@ -19,7 +20,7 @@ int overview();
 // it, until one is closed.
 void help_screens(bool help_first);
 // Sends the file beside the program to the printer on LPT, then CR and FF. Esc stops it, also
-// while it waits for a printer that is not ready.
+// while it waits for a printer that is not ready; Alt-X stops it and ends the program.
 void print_txt(const char* txt_file);
 
 // The plain help box, as the screens leave it.

@@ -166,13 +166,16 @@ void fill_variable_bytes(int no) {
 
 }  // namespace
 
-void bios_print(const uint8_t* bytes, int n) {
+bool bios_print(const uint8_t* bytes, int n) {
+  constexpr uint8_t kNotTaken = 0x01 | 0x08;  // time-out, I/O error
   for (int i = 0; i < n; ++i) {
     pc::Regs r;
     r.ax = bytes[i];  // AH 0: print character
     r.dx = uint16_t(LPT - 1);
     pc::int17(r);
+    if (r.ah() & kNotTaken) return false;
   }
+  return true;
 }
 
 int command_bytes(int no, uint8_t* out) {
@@ -211,8 +214,14 @@ int setting(int no) {
     std::memcpy(buffer, bytes, size_t(n));
     nBytes = _BiDiWrite(nHandle, buffer, int16_t(n), &nError);
     _BiDiRelease(nHandle, &nError);
-  } else {
-    bios_print(bytes, n);
+    if (nBytes != n) {
+      // A write the driver failed or cut short: the printer may have nothing, or half a command.
+      pc::delay(kCommandPauseMs);
+      return -1;
+    }
+  } else if (!bios_print(bytes, n)) {
+    // The status poll had not seen it yet: the printer went offline, out of paper or busy.
+    return -1;
   }
   pc::delay(kCommandPauseMs);
   return 0;
@@ -222,8 +231,10 @@ int printCode(int menu, int item, int value) {
   const int no = command_number(menu, item, value);
   if (no < 0) return -1;
   int r = setting(no);
-  if (menu == 0 && no == 3 && TRANSPARENCY == 0) r = setting(23);
-  if (menu == 1 && no == 22 && QUALITY == 1) r = setting(2);
+  // The partner goes only after the choice itself: its success must not stand for a choice
+  // the printer never got.
+  if (r == 0 && menu == 0 && no == 3 && TRANSPARENCY == 0) r = setting(23);
+  if (r == 0 && menu == 1 && no == 22 && QUALITY == 1) r = setting(2);
   return r;
 }
 

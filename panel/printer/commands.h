@@ -8,14 +8,16 @@ constexpr int kCommandCount = 78;
 constexpr int kCommandMaxLength = 21;
 
 // Sends command no over the channel, or byte by byte through the BIOS printer service without
-// it: 0 sent, -1 the printer was not ready (or no such command) and nothing was sent.
+// it: 0 sent, -1 the printer was not ready (or no such command) and nothing was sent, or the
+// channel's write came short or a byte was not taken through the BIOS.
 int setting(int no);
 // The command for value index `value` of row `item` of menu 0 (Printer Settings) or 1 (Print
 // Setup), with the second command a quality or transparency choice needs; the last result.
 int printCode(int menu, int item, int value);
 
-// Bytes to the port LPT one at a time through the BIOS printer service, as they are.
-void bios_print(const uint8_t* bytes, int n);
+// Bytes to the port LPT one at a time through the BIOS printer service, as they are; false (and
+// the rest not sent) at the first byte the BIOS reports not taken (its time-out or I/O error).
+bool bios_print(const uint8_t* bytes, int n);
 
 // The command number printCode uses for a menu position; -1 when the position has none.
 int command_number(int menu, int item, int value);

@@ -168,12 +168,11 @@ bool copy_with_values(File* in, File* out) {
 }
 
 // The result line cannot be seen for long at exit; the standard error handle keeps the news.
-void not_saved(const Names& names) {
+void not_saved(const Names& names, const char* why = "keeps its old contents") {
   result_msg(MSG_Result_Filenot, 4);
   char text[kPath + 80];
-  int n = std::snprintf(text, sizeof text,
-                        "inkdesk: the settings could not be saved; %s keeps its old contents\n",
-                        names.cfg);
+  int n = std::snprintf(text, sizeof text, "inkdesk: the settings could not be saved; %s %s\n",
+                        names.cfg, why);
   if (n > 0) pc::write_stderr(text, size_t(n) < sizeof text ? size_t(n) : sizeof text - 1);
 }
 
@@ -206,9 +205,9 @@ void put_config() {
   const pc::crt::Replace r{names.cfg, names.temp, names.backup};
   File* out = in ? pc::crt::replace_open(r, "w") : nullptr;
   if (!out) {
-    if (in) pc::crt::fclose(in);
-    result_msg(MSG_Result_Filenot, 4);
-    return;
+    if (!in) return not_saved(names, "cannot be read");
+    pc::crt::fclose(in);
+    return not_saved(names);
   }
   bool read_whole = copy_with_values(in, out);
   read_whole = pc::crt::fclose(in) == 0 && read_whole;

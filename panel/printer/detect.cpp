@@ -249,6 +249,7 @@ int disp_printer_error(int code) {
       case 'C':
       case 'c':
       case kEsc:
+      case kAltX:  // leaves as Cancel does: nothing has been changed yet to be saved
         pc::exit(0);
       case kTab:
       case kRight:

@@ -53,7 +53,7 @@ bool device_id_matches(const uint8_t* id, int n);
 // nothing came).
 const char* device_id_text();
 
-// The error dialog: 1 Retry, 0 Ignore; Cancel and Esc end the program with status 0.
+// The error dialog: 1 Retry, 0 Ignore; Cancel, Esc and Alt-X end the program with status 0.
 int disp_printer_error(int code);
 
 }  // namespace panel

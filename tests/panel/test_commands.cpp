@@ -5,6 +5,7 @@
 #include <string>
 
 #include "panel/printer/commands.h"
+#include "pc/dos/dos.h"
 #include "tests/panel/test_status_fixture.h"
 
 namespace {
@@ -184,6 +185,17 @@ TEST_F(Commands, DraftAndTransparencyAreNeverLeftTogether) {
       ASSERT_NE(pos, std::string::npos) << w << "\n" << t;
     }
   }
+  // A choice that did not reach the printer takes no partner along, whose success would pass
+  // for the choice's.
+  for (const Case& k : {cases[0], cases[2]}) {
+    QUALITY = k.quality;
+    TRANSPARENCY = k.transparency;
+    m().dos().fail_call_for_tests(0x40, 0);
+    const size_t at = mark();
+    EXPECT_EQ(printCode(k.menu, k.item, k.value), -1) << k.menu;
+    m().dos().fail_call_for_tests(0, -1);
+    EXPECT_EQ(count(since(at), " bidi1 write "), 0) << k.menu;
+  }
 }
 
 TEST_F(Commands, MenuPositionsPickTheirNumbers) {
@@ -225,6 +237,17 @@ TEST_F(Commands, APrinterThatIsNotReadyGetsNothing) {
     EXPECT_EQ(now() - t1, 1000u) << fault;
     sim(std::string(fault).replace(std::string(fault).find(" on"), 3, " off"));
   }
+}
+
+// A command that does not reach the printer whole is not reported as sent: a channel write
+// that fails, or a byte the BIOS reports not taken.
+TEST_F(Commands, ACommandThePrinterDidNotGetIsNoSuccess) {
+  m().dos().fail_call_for_tests(0x40, 0);
+  EXPECT_EQ(setting(2), -1);
+  m().dos().fail_call_for_tests(0, -1);
+  BIDI_DRV = 0;
+  sim("offline on");
+  EXPECT_EQ(send(3, -1).find(" lpt1 out"), std::string::npos);
 }
 
 TEST_F(Commands, PendingStatusPacketsAreReadAwayBeforeTheCommand) {

@@ -82,12 +82,32 @@ TEST_F(Rewrite, AnyStepThatFailsKeepsTheOldFileWhole) {
   };
   for (const Case& k : cases) {
     fresh();
+    const size_t said = stderr_text().size();
     box.m().dos().fail_call_for_tests(k.ah, k.skip);
     put_config();
     box.m().dos().fail_call_for_tests(0, -1);
     EXPECT_EQ(file("inkdesk.cfg"), k.replaced ? want : old_) << k.name;
     EXPECT_EQ(file("cfg.new"), kMissing) << k.name;
     EXPECT_EQ(red_result_line(), !k.replaced) << k.name;
+    EXPECT_EQ(stderr_text().size() > said, !k.replaced) << k.name;
+  }
+}
+
+// A file gone at exit (or a folder in its place) cannot be rewritten: the settings are lost,
+// and the standard error handle says so as well as the result line.
+TEST_F(Rewrite, AFileGoneAtExitIsSaidToBeUnsaved) {
+  for (bool folder : {false, true}) {
+    fresh();
+    std::filesystem::remove(host("inkdesk.cfg"));
+    if (folder) std::filesystem::create_directory(host("inkdesk.cfg"));
+    const size_t said = stderr_text().size();
+    put_config();
+    EXPECT_TRUE(red_result_line()) << folder;
+    EXPECT_EQ(stderr_text().substr(said),
+              "inkdesk: the settings could not be saved; C:\\QX2740\\inkdesk.cfg cannot be read\n")
+        << folder;
+    EXPECT_EQ(file("cfg.new"), kMissing) << folder;
+    std::filesystem::remove(host("inkdesk.cfg"));
   }
 }
 

@@ -165,6 +165,37 @@ TEST_F(Menus, LongListsScrollSixAtATimeAndTheirArrowsShowTheEnds) {
   }
 }
 
+// A press in a long list's button row: inside a well (its sunken edges left out) it is that
+// well's button, whatever the width of the list's labels, and nowhere else is it one.
+TEST_F(Menus, AClickInAnArrowWellCountsForTheArrowDrawnThere) {
+  const uint16_t lists[3][2] = {{kP, letter('p')}, {kS, letter('f')}, {kS, letter('s')}};
+  for (const auto& list : lists) {
+    then_key(list[1]);
+    then_check([] {
+      const panel::window_frame& last = panel::ssm[5];
+      const int half = (last.endx - last.topx) / 2;
+      tk::window_t* w = tk::_CW;
+      for (int y = last.endy; y <= last.endy + 22; ++y) {
+        for (int x = last.topx - 2; x <= last.endx + 2; ++x) {
+          const bool rows = y > last.endy + 2 && y < last.endy + 20;
+          const int want = !rows                                       ? -1
+                           : x > last.topx && x < last.topx + half - 1 ? 31
+                           : x > last.topx + half + 1 && x < last.endx ? 32
+                                                                       : -1;
+          tk::_moucurapx = int16_t(x + w->left);
+          tk::_moucurapy = int16_t(y + w->top);
+          const int got = panel::mouse_main(3, 5);
+          if (want > 0)
+            ASSERT_EQ(got, want) << "(" << x << ", " << y << ")";
+          else
+            ASSERT_FALSE(got == 31 || got == 32) << "(" << x << ", " << y << ") gave " << got;
+        }
+      }
+    });
+    in_menu(list[0], 2);
+  }
+}
+
 TEST_F(Menus, ListsOpenOnTheValueInUseAsTheRowsRulesHaveIt) {
   struct Case {
     const char* what;

@@ -239,6 +239,19 @@ TEST_F(Menus, WithoutTheChannelAValueGoesThroughTheBiosAndIsRemembered) {
   in_menu(kS);
   EXPECT_EQ(panel::QUALITY, 0);
   EXPECT_EQ(panel::TRANSPARENCY, 0);
+  // A printer gone offline since the last poll takes no byte: the list says so and stays open,
+  // and nothing is remembered.
+  start.restore();
+  then_keys({letter('q'), kDown});
+  then([this] { sim("offline on"); });
+  then_key(kEnter);
+  then_check([] {
+    EXPECT_TRUE(result_is(panel::MSG_Result_Notready, 4));
+    EXPECT_TRUE(entry_is(1, " Draft ", true));
+  });
+  then_key(kEsc);
+  in_menu(kP);
+  EXPECT_EQ(panel::QUALITY, 0);
 }
 
 TEST_F(Menus, TheDefaultsAreSentOnlyAfterYesInTheConfirmation) {

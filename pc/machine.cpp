@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "pc/clock.h"
 #include "pc/dos/dos.h"
@@ -80,11 +81,12 @@ void Machine::interrupt_point() {
 }
 
 void Machine::idle() {
+  const unsigned wait = std::exchange(worked_, false) ? 0 : kIdleRealMs;
   if (frontend_ && !in_interrupt_point_) {
     NoReentry guard(in_interrupt_point_);
-    frontend_->idle(*this, kIdleRealMs);
-  } else if (clock_->mode() == Clock::Mode::real) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(kIdleRealMs));
+    frontend_->idle(*this, wait);
+  } else if (clock_->mode() == Clock::Mode::real && wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
   }
   if (clock_->mode() == Clock::Mode::virtual_) clock_->advance(kIdleVirtualMs);
   interrupt_point();

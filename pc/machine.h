@@ -51,6 +51,10 @@ class Machine {
   // A polling pass found nothing to do: wait for the host a little (real clock) or advance the
   // virtual clock, so that no loop spins a host core.
   void idle();
+  // The program did real work (a byte went to a printer): its next poll is not an idle one, so
+  // a loop that checks the keyboard between bytes runs at full speed instead of sleeping a
+  // slice per byte. The virtual clock still advances as for any poll.
+  void note_work() { worked_ = true; }
   // What one idle pass waits on the real clock (at most, when a front-end waits for host events)
   // and advances on the virtual clock.
   static constexpr unsigned kIdleRealMs = 5;
@@ -58,6 +62,7 @@ class Machine {
 
  private:
   void update_tick_count();
+  bool worked_ = false;
   Settings settings_;
   std::unique_ptr<uint8_t[]> memory_;
   std::unique_ptr<Trace> trace_;

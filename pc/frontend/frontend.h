@@ -17,7 +17,8 @@ class Frontend {
   // show a frame when one is due.
   virtual void pump(Machine& m) = 0;
   // The program polled and found nothing to do. The headless front-end runs its script here;
-  // on the real clock a front-end waits up to ms for a host event.
+  // on the real clock a front-end waits up to ms for a host event (0: the program is busy, only
+  // take what the host has).
   virtual void idle(Machine& m, unsigned ms) = 0;
   virtual void tone(unsigned hz, unsigned ms) = 0;
   // The program is ending with status (after its exit handlers ran).

@@ -33,7 +33,7 @@ class Headless final : public Frontend {
   void idle(Machine& m, unsigned ms) override {
     bool input = run(m);
     check_time(m);
-    if (!input && m.clock().mode() == Clock::Mode::real)
+    if (!input && ms > 0 && m.clock().mode() == Clock::Mode::real)
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
 

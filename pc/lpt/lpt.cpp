@@ -100,6 +100,7 @@ void Lpt::int17(Regs& r) {
         return;
       }
       ep->put_byte(r.al());
+      m.note_work();
       m.trace().byte_run("lpt" + std::to_string(port + 1) + " out", r.al());
       r.set_ah(bios_status());
       return;

@@ -29,7 +29,8 @@ pc::Settings virtual_clock() {
 class Probe final : public pc::Frontend {
  public:
   int pumps = 0, idles = 0;
-  int key_at_idle = 0;  // pushes key at that idle
+  std::vector<unsigned> waits;  // what each idle may wait
+  int key_at_idle = 0;          // pushes key at that idle
   uint16_t key = 0;
   bool call_service_in_pump = false;
   bool exit_in_pump = false;
@@ -38,7 +39,8 @@ class Probe final : public pc::Frontend {
     if (call_service_in_pump) pc::bios_ticks();  // itself an interrupt point
     if (exit_in_pump) exit_in_pump = false, throw pc::ProgramExit{5};
   }
-  void idle(pc::Machine& m, unsigned) override {
+  void idle(pc::Machine& m, unsigned ms) override {
+    waits.push_back(ms);
     if (++idles == key_at_idle) m.keyboard().push(key);
   }
   void tone(unsigned, unsigned) override {}
@@ -98,6 +100,41 @@ TEST(CoreKeyboard, WaitingReadIdlesUntilAKeyArrives) {
   bios(0x01, &none);
   EXPECT_TRUE(none);
   EXPECT_EQ(p->idles, 5);
+}
+
+// A keyboard check between two printed bytes is not an idle moment: a printout that looks for
+// Esc after every byte must not sleep a slice a byte. A poll with no work before it still waits,
+// and the virtual clock advances as for any poll.
+TEST(CoreKeyboard, APollRightAfterAPrintedByteDoesNotWait) {
+  pc::Machine m(pc::Settings::parse("[clock]\nmode = virtual\n[lpt1]\nendpoint = sim\n"));
+  pc::CurrentMachine use(m);
+  auto probe = std::make_unique<Probe>();
+  Probe* p = probe.get();
+  m.set_frontend(std::move(probe));
+  auto print = [](uint8_t b) {
+    pc::Regs r;
+    r.ax = b;  // AH 0: print AL
+    r.dx = 0;
+    pc::int17(r);
+    return r.ah();
+  };
+  auto status = [] {
+    pc::Regs r;
+    r.ax = 0x0200;
+    r.dx = 0;
+    pc::int17(r);
+  };
+  bool none = false;
+  ASSERT_EQ(print('A'), 0x90);
+  bios(0x01, &none);
+  bios(0x01, &none);
+  status();
+  bios(0x01, &none);
+  ASSERT_EQ(print('B'), 0x90);
+  bios(0x01, &none);
+  EXPECT_EQ(p->waits,
+            (std::vector<unsigned>{0, pc::Machine::kIdleRealMs, pc::Machine::kIdleRealMs, 0}));
+  EXPECT_EQ(m.clock().now_ms(), 4u * pc::Machine::kIdleVirtualMs);
 }
 
 TEST(CoreClock, VirtualClockTicksCalendarAndDelays) {

@@ -123,6 +123,10 @@ class SdlFrontend final : public Frontend {
   void idle(Machine& m, unsigned ms) override {
     if (m.clock().mode() == Clock::Mode::virtual_) return;
     present(m);
+    if (ms == 0) {
+      pump(m);
+      return;
+    }
     uint32_t wait = pacer_.wait(SDL_GetTicks(), ms > kIdleWaitMs ? ms : kIdleWaitMs);
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, int(wait))) {

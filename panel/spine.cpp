@@ -36,6 +36,16 @@ constexpr int kExitButton = 3;
 int num = 0;   // current main button
 int befo = 0;  // the button that was current before a change
 int key = 0;   // input of the current pass
+// From the first pass on the session's settings are the user's: an end that does not come
+// through exit_program (the window closed while a printer wait runs on, then ended for it)
+// still writes them.
+bool config_unsaved = false;
+
+void save_at_forced_end() {
+  if (!config_unsaved) return;
+  config_unsaved = false;
+  put_config();
+}
 
 void userinithan() {
   tk::linkhan(tk::_stdhan_HGCEGA_all_link);
@@ -184,6 +194,8 @@ void start_up(int argc, char** argv) {
 
   get_config();
   initialize();
+  config_unsaved = true;
+  pc::atexit(save_at_forced_end);
   mainwin();
   Online(num);
   display_status();
@@ -209,6 +221,7 @@ int main(int argc, char** argv) {
 }
 
 void exit_program() {
+  config_unsaved = false;
   put_config();
   release_all_images();
   pc::exit(0);
@@ -251,6 +264,7 @@ void reset_spine_for_tests() {
   num = 0;
   befo = 0;
   key = 0;
+  config_unsaved = false;
   reset_regions_for_tests();
 }
 

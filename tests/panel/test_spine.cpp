@@ -1,12 +1,15 @@
 // The main loop: focus keys, hot letters, mouse clicks, the program end, and the small helpers.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "panel/mainwin.h"
 #include "panel/messages.h"
 #include "panel/panel.h"
+#include "panel/printer/state.h"
 #include "panel/regions.h"
 #include "pc/trace.h"
 #include "tests/panel/test_spine_fixture.h"
@@ -253,6 +256,26 @@ TEST_F(Panel, NoGraphicsAdapterEndsWithTheMonitorMessage) {
   EXPECT_EQ(run_main({}), 1);
   EXPECT_EQ(none.machine().runtime().stderr_text(),
             "This program runs ONLY ON STANDARD VGA MONITORS!");
+}
+
+// The window's close ends a program that does not answer its Alt-X (one deep in a printer
+// wait) from outside; the session's settings are written all the same, once.
+TEST_F(Started, AnEndFromOutsideTheLoopStillWritesTheSettings) {
+  auto text = [&] {
+    std::ifstream in(screen_.dir() + "/QX2740/INKDESK.CFG", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  const std::string before = text();
+  ASSERT_NE(before.find("Quality =       0"), std::string::npos) << before;
+  panel::QUALITY = 1;
+  try {
+    pc::exit(0);
+  } catch (const pc::ProgramExit& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+  EXPECT_NE(text().find("Quality =       1"), std::string::npos) << text();
 }
 
 }  // namespace

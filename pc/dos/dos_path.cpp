@@ -1,15 +1,13 @@
 // DOS paths to host paths: 8.3 components matched case-insensitively inside the drive's folder,
 // with every symbolic link followed and checked so that no name leads outside the drive.
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "pc/dos/dos_impl.h"
+#include "pc/dos/host_dir.h"
 
 namespace pc {
 
@@ -55,26 +53,6 @@ bool same_name(std::string_view n, std::string_view name) {
   if (n.size() != name.size()) return false;
   for (size_t i = 0; i < n.size(); ++i)
     if (up(n[i]) != name[i]) return false;
-  return true;
-}
-
-// Calls f(entry name) for every entry of folder dir but . and ..; false when it cannot be
-// read. The entries come straight into a buffer on the stack: the allocation opendir makes
-// for its own buffer cost more than the listing itself.
-template <class F>
-bool for_each_entry(const std::string& dir, const F& f) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  alignas(dirent64) char buf[8192];
-  ssize_t got;
-  while ((got = ::getdents64(fd, buf, sizeof buf)) > 0)
-    for (ssize_t at = 0; at < got;) {
-      const auto* e = reinterpret_cast<const dirent64*>(buf + at);
-      at += e->d_reclen;
-      std::string_view n = e->d_name;
-      if (n != "." && n != "..") f(n);
-    }
-  ::close(fd);
   return true;
 }
 

@@ -7,15 +7,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fuzz/machine.h"
 #include "fuzz/temp_drive.h"
 #include "panel/panel.h"
 #include "panel/printer/config.h"
 #include "panel/printer/state.h"
+#include "pc/dos/host_dir.h"
 #include "pc/machine.h"
 #include "pc/runtime.h"
 
@@ -43,17 +44,19 @@ std::string g_name = "inkdesk.cfg";
 // it, so that the next input starts from the same folder; false when there is no such file.
 bool keep_only_config(const std::filesystem::path& dir) {
   bool found = false;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-    std::string name = e.path().filename().string(), low = name;
+  std::vector<std::string> others;  // removed after the listing, which they would disturb
+  pc::for_each_entry(dir.string(), [&](std::string_view name) {
+    std::string low(name);
     for (char& ch : low) ch = char(std::tolower(static_cast<unsigned char>(ch)));
     if (low == "inkdesk.cfg" && !found) {
       g_name = name;
       found = true;
     } else {
-      std::filesystem::remove_all(e.path(), ec);
+      others.emplace_back(name);
     }
-  }
+  });
+  std::error_code ec;
+  for (const std::string& name : others) std::filesystem::remove_all(dir / name, ec);
   return found;
 }
 
@@ -75,8 +78,7 @@ pc::Machine& machine() {
 // program started from C:\ finds its files: each DOS path then takes one folder look-up.
 bool one(const uint8_t* data, size_t size) {
   const std::filesystem::path& dir = drive();
-  std::ofstream(dir / g_name, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  fuzz_support::put_file((dir / g_name).string(), data, size);
 
   pc::Machine& m = machine();
   pc::CurrentMachine use(m);

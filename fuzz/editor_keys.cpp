@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/machine.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/runtime.h"
@@ -148,22 +149,33 @@ int key_hook(int x, int y, const tk::hanindex_t* pending, const char* text, int 
   return tk::__hwaitkey(x, y, pending, text, cursor);
 }
 
-std::vector<uint8_t> planes() {
-  std::vector<uint8_t> v(4 * pc::kPlaneBytes);
+constexpr size_t kScreenBytes = 480 * 80;  // of one plane
+
+// The screen's planes before an input, kept in one buffer for the whole run.
+const std::vector<uint8_t>& planes() {
+  static std::vector<uint8_t> v(4 * kScreenBytes);
   for (int k = 0; k < 4; ++k)
-    std::memcpy(v.data() + size_t(k) * pc::kPlaneBytes, pc::vram_plane(k), pc::kPlaneBytes);
+    std::memcpy(v.data() + size_t(k) * kScreenBytes, pc::vram_plane(k), kScreenBytes);
   return v;
 }
 
-// Nothing changed outside cells [x0, x0 + cells) of the field's row.
-bool only_field_drawn(const std::vector<uint8_t>& before, int x0, int cells) {
+// Nothing changed outside cells [x0, x0 + cells) of the field's row: whole runs of bytes are
+// compared at once, the field's own bytes skipped.
+FUZZ_HELPER bool only_field_drawn(const std::vector<uint8_t>& before, int x0, int cells) {
+  auto same = [](const uint8_t* a, const uint8_t* b, size_t n) {
+    return std::memcmp(a, b, n) == 0;
+  };
   for (int k = 0; k < 4; ++k) {
     const uint8_t* now = pc::vram_plane(k);
-    const uint8_t* old = before.data() + size_t(k) * pc::kPlaneBytes;
-    for (size_t i = 0; i < 480 * 80; ++i) {
-      if (now[i] == old[i]) continue;
-      int y = int(i / 80), col = int(i % 80);
-      if (y < kFieldY || y >= kFieldY + 16 || col < x0 || col >= x0 + cells) return false;
+    const uint8_t* old = before.data() + size_t(k) * kScreenBytes;
+    const size_t top = kFieldY * 80, bottom = (kFieldY + 16) * 80;
+    if (!same(now, old, top) || !same(now + bottom, old + bottom, kScreenBytes - bottom))
+      return false;
+    for (size_t y = kFieldY; y < kFieldY + 16; ++y) {
+      const size_t row = y * 80, end = size_t(x0 + cells);
+      if (!same(now + row, old + row, size_t(x0)) ||
+          !same(now + row + end, old + row + end, 80 - end))
+        return false;
     }
   }
   return true;
@@ -203,7 +215,7 @@ std::string one(const uint8_t* data, size_t size) {
 
   g_run = &r;
   tk::_hwaitkey = key_hook;
-  std::vector<uint8_t> before = planes();
+  const std::vector<uint8_t>& before = planes();
   for (int edits = 0; edits < 64; ++edits) {
     tk::hgotopxy(column * 8, kFieldY);
     int key = data_editor ? tk::hgetdata(s, r.templ) : tk::hgetln(s, r.length);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "fuzz/machine.h"
@@ -66,9 +65,8 @@ FUZZ_HELPER bool only_inside(int x0, int y0, int x1, int y1) {
 }  // namespace
 
 bool one(const uint8_t* data, size_t size) {
-  const std::filesystem::path file = drive() / "QX2740" / "ORVLOGO.BMP";
-  std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  static const std::string file = (drive() / "QX2740" / "ORVLOGO.BMP").string();
+  fuzz_support::put_file(file, data, size);
   pc::Machine& m = machine();
   pc::CurrentMachine use(m);
   tk::reset_display();

@@ -5,14 +5,15 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "fuzz/drive_machine.h"
 #include "installer/startup_files.h"
 #include "installer/startup_lines.h"
 #include "pc/dos/crt.h"
+#include "pc/dos/host_dir.h"
 #include "pc/machine.h"
 #include "pc/runtime.h"
 
@@ -26,10 +27,7 @@ fuzz_support::DriveMachine& box() {
 }
 
 std::string bytes_of(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return fuzz_support::file_bytes(p.string());
 }
 
 // Lines that load the driver, as DOS reads the file (as text, up to a Ctrl-Z).
@@ -55,12 +53,16 @@ int driver_lines(const char* dospath) {
 // One input; false when a property does not hold.
 bool one(const uint8_t* data, size_t size) {
   const std::filesystem::path& c = box().root();
+  // What the edits left (the files and their backups) goes; QX2740 stays.
+  std::vector<std::string> left;
+  pc::for_each_entry(c.string(), [&](std::string_view name) {
+    if (name != "QX2740") left.emplace_back(name);
+  });
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(c, ec))
-    if (e.path().filename() != "QX2740") std::filesystem::remove_all(e.path(), ec);
+  for (const std::string& name : left) std::filesystem::remove_all(c / name, ec);
   const std::string input(reinterpret_cast<const char*>(data), size);
   for (const char* name : {"AUTOEXEC.BAT", "CONFIG.SYS"})
-    std::ofstream(c / name, std::ios::binary) << input;
+    fuzz_support::put_file((c / name).string(), data, size);
 
   pc::Machine& m = box().machine();
   pc::CurrentMachine use(m);

@@ -1,6 +1,5 @@
 // DOS paths to host paths: 8.3 components matched case-insensitively inside the drive's folder,
 // with every symbolic link followed and checked so that no name leads outside the drive.
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <climits>
@@ -8,6 +7,7 @@
 #include <cstring>
 
 #include "pc/dos/dos_impl.h"
+#include "pc/dos/host_dir.h"
 
 namespace pc {
 
@@ -48,35 +48,43 @@ bool inside(const std::string& root, const std::string& path) {
          (path.size() == root.size() || path[root.size()] == '/');
 }
 
-// The host entry of folder `dir` whose name is `name` in DOS's eyes. An exact match wins, else
-// the first in name order, so the choice is the same on every run.
-enum class Found { yes, no, unreadable };
-Found find_entry(const std::string& dir, const std::string& name, std::string* found) {
-  // The exact name needs no look through the folder, which for a folder of thousands of
-  // entries made every name it held cost as much as all of them.
-  struct stat st;
-  if (::lstat((dir == "/" ? "/" + name : dir + "/" + name).c_str(), &st) == 0) {
+// Whether host name n is name (upper case) in DOS's eyes.
+bool same_name(std::string_view n, std::string_view name) {
+  if (n.size() != name.size()) return false;
+  for (size_t i = 0; i < n.size(); ++i)
+    if (up(n[i]) != name[i]) return false;
+  return true;
+}
+
+// The host entry of folder `dir` whose name is `name` in DOS's eyes, and its lstat. An exact
+// match wins, else the first in name order, so the choice is the same on every run. The exact
+// name (the one DOS itself creates) is tried first: one lstat instead of reading the folder.
+enum class Found { yes, no, unreadable, vanished };
+Found find_entry(const std::string& dir, const std::string& name, std::string* found,
+                 struct stat* st) {
+  // The entry's host path, in a buffer kept between calls: a resolution makes no allocation
+  // for it.
+  thread_local std::string path;
+  auto entry = [&](std::string_view n) {
+    path.assign(dir);
+    if (dir != "/") path += '/';
+    path += n;
+    return path.c_str();
+  };
+  if (::lstat(entry(name), st) == 0) {
     *found = name;
     return Found::yes;
   }
-  DIR* dp = ::opendir(dir.c_str());
-  if (!dp) return Found::unreadable;
-  bool any = false;
-  while (dirent* e = ::readdir(dp)) {
-    std::string_view n = e->d_name;
-    if (n == "." || n == ".." || n.size() != name.size()) continue;
-    if (n == name) {
-      *found = n;
-      any = true;
-      break;
-    }
-    if (upper(n) == name && (!any || n < *found)) {
-      *found = n;
-      any = true;
-    }
-  }
-  ::closedir(dp);
-  return any ? Found::yes : Found::no;
+  bool any = false, exact = false;
+  auto match = [&](std::string_view n) {
+    if (exact || !same_name(n, name)) return;
+    exact = n == name;
+    if (exact || !any || n < *found) *found = n;
+    any = true;
+  };
+  if (!for_each_entry(dir, match)) return Found::unreadable;
+  if (!any) return Found::no;
+  return ::lstat(entry(*found), st) == 0 ? Found::yes : Found::vanished;
 }
 
 // Splits a DOS path below its drive into components; false for a malformed one.
@@ -174,13 +182,19 @@ DosName resolve_name(const Dos::Impl& d, std::string_view p) {
   for (const std::string& c : comps) n.dos += (n.dos.empty() ? "" : "\\") + c;
 
   const std::string& root = dr->folder;
-  std::string cur = root;
+  std::string cur;  // the folder reached, below the root
   for (size_t i = 0; i < comps.size(); ++i) {
+    const std::string& dir = i == 0 ? root : cur;
     bool final = i + 1 == comps.size();
     std::string found;
-    Found f = find_entry(cur, comps[i], &found);
+    struct stat st;
+    Found f = find_entry(dir, comps[i], &found, &st);
     if (f == Found::unreadable) {
       n.error = kErrAccessDenied;
+      return n;
+    }
+    if (f == Found::vanished) {
+      n.error = kErrPathNotFound;
       return n;
     }
     if (f == Found::no) {
@@ -188,29 +202,23 @@ DosName resolve_name(const Dos::Impl& d, std::string_view p) {
         n.error = kErrPathNotFound;
         return n;
       }
-      n.host = cur + "/" + comps[i];
+      n.host = dir + "/" + comps[i];
       n.entry = n.host;
       return n;
     }
-    std::string path = cur == "/" ? "/" + found : cur + "/" + found;
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) {
-      n.error = kErrPathNotFound;
-      return n;
-    }
-    n.entry = path;
+    n.entry = dir == "/" ? "/" + found : dir + "/" + found;
+    std::string real;
     if (S_ISLNK(st.st_mode)) {
-      std::string real;
       // A dangling link is refused too: creating through it would write wherever it points.
-      if (!real_path(path, &real) || !inside(root, real) || ::stat(real.c_str(), &st) != 0) {
+      if (!real_path(n.entry, &real) || !inside(root, real) || ::stat(real.c_str(), &st) != 0) {
         n.error = kErrAccessDenied;
         return n;
       }
-      path = real;
     }
-    bool dir = S_ISDIR(st.st_mode);
+    const std::string& path = real.empty() ? n.entry : real;
+    bool is_dir = S_ISDIR(st.st_mode);
     if (!final) {
-      if (!dir) {
+      if (!is_dir) {
         n.error = kErrPathNotFound;
         return n;
       }
@@ -219,7 +227,7 @@ DosName resolve_name(const Dos::Impl& d, std::string_view p) {
     }
     n.host = path;
     n.exists = true;
-    n.is_dir = dir;
+    n.is_dir = is_dir;
     return n;
   }
   n.host = n.entry = root;

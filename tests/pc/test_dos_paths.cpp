@@ -102,6 +102,39 @@ TEST_F(DosPaths, NothingIsCreatedOrReadOutside) {
   EXPECT_TRUE(fs::exists(tmp_.path() / "outside" / "secret.txt"));
 }
 
+// Which host file a name means follows the folder as it is at each call, whoever changed it: the
+// exact (upper-case) name first, else the first case variant in name order, also in a folder
+// whose listing takes more than one read.
+TEST_F(DosPaths, CaseVariantsFollowOutsideChanges) {
+  auto host_of = [this](const char* dos) {
+    std::string host;
+    return this->dos().resolve(dos, &host) ? host.substr(host.rfind('/') + 1) : "(error)";
+  };
+  write_file(c() / "mixed.TXT", "2");
+  EXPECT_EQ(host_of("C:\\MIXED.TXT"), "mixed.TXT");
+  write_file(c() / "Mixed.txt", "1");
+  EXPECT_EQ(host_of("C:\\MIXED.TXT"), "Mixed.txt");  // 'M' sorts before 'm'
+  write_file(c() / "MIXED.TXT", "0");
+  EXPECT_EQ(host_of("C:\\mixed.txt"), "MIXED.TXT");  // the exact name wins
+  fs::remove(c() / "MIXED.TXT");
+  EXPECT_EQ(host_of("C:\\MIXED.TXT"), "Mixed.txt");
+  fs::remove(c() / "Mixed.txt");
+  fs::remove(c() / "mixed.TXT");
+  EXPECT_EQ(host_of("C:\\MIXED.TXT"), "MIXED.TXT");  // gone: a new file would get DOS's name
+  write_file(c() / "miXed.txt", "3");
+  EXPECT_EQ(host_of("C:\\MIXED.TXT"), "miXed.txt");
+  // A new file through DOS next to a variant made outside opens the variant, not a twin.
+  int h = create("C:\\MIXED.TXT");
+  ASSERT_GE(h, 0);
+  call(0x3E00, nullptr, uint16_t(h));
+  EXPECT_FALSE(fs::exists(c() / "MIXED.TXT"));
+
+  for (int i = 0; i < 700; ++i) write_file(c() / "Many" / ("f" + std::to_string(i) + ".txt"), "");
+  EXPECT_EQ(host_of("C:\\MANY\\F699.TXT"), "f699.txt");
+  EXPECT_EQ(host_of("C:\\MANY\\F0.TXT"), "f0.txt");
+  EXPECT_EQ(host_of("C:\\MANY\\F700.TXT"), "F700.TXT");
+}
+
 TEST_F(DosPaths, CurrentDirectoryPerDrive) {
   EXPECT_EQ(dos().current_drive(), 'C');
   EXPECT_EQ(dos().set_current_dir("c:\\qx2740"), 0);

@@ -14,6 +14,21 @@ namespace {
 
 class SpeedPaths : public DriverTest {};
 
+// What scrolling [x, x + w) x [y, y + h) by n rows leaves, clipped to the screen.
+Memory scrolled(const Layout& l, const Memory& before, int x, int y, int w, int h, int n, bool up) {
+  Memory want = before;
+  int cx = std::max(x, 0), cy = std::max(y, 0);
+  int cx1 = std::min(x + w, l.width), cy1 = std::min(y + h, l.height), ch = cy1 - cy;
+  if (cx < cx1 && ch > 0 && n > 0 && n < ch)
+    for (int k = 0; k < l.planes; ++k)
+      for (int j = 0; j < ch - n; ++j)
+        for (int px = cx; px < cx1; ++px) {
+          int from = up ? cy + n + j : cy + j, to = up ? cy + j : cy + n + j;
+          set_bit(want, l, k, px, to, bit(before, l, k, px, from));
+        }
+  return want;
+}
+
 TEST_P(SpeedPaths, ImagePutMatchesThePixelModel) {
   const Layout& l = layout_;
   std::mt19937 rng(20240611);
@@ -61,21 +76,38 @@ TEST_P(SpeedPaths, ScrollMatchesThePixelModel) {
     bool up = t % 2 == 0;
     if (t % 5 == 0) x = 0, w = 640;                            // whole lines
     if (t % 5 == 1) x = pick(0, 110), w = pick(520, 640 - x);  // spans nearly the lines
-    Memory before = random_memory(l, rng), want = before;
+    Memory before = random_memory(l, rng), want = scrolled(l, before, x, y, w, h, n, up);
     write_memory(l, before);
-    int cx = std::max(x, 0), cy = std::max(y, 0);
-    int cx1 = std::min(x + w, l.width), cy1 = std::min(y + h, l.height), ch = cy1 - cy;
-    if (cx < cx1 && ch > 0 && n > 0 && n < ch)
-      for (int k = 0; k < l.planes; ++k)
-        for (int j = 0; j < ch - n; ++j)
-          for (int px = cx; px < cx1; ++px) {
-            int from = up ? cy + n + j : cy + j, to = up ? cy + j : cy + n + j;
-            set_bit(want, l, k, px, to, bit(before, l, k, px, from));
-          }
     (up ? tk::_hscroll : tk::_hbackscroll)(x, y, w, h, n);
     ASSERT_TRUE(read_memory(l) == want)
         << "case " << t << ": " << w << "x" << h << " at " << x << "," << y << " by " << n;
   }
+}
+
+// Spans of 32 bytes and more go as one stream a plane on the 16-colour driver: every line start
+// against the stream's 64-byte vectors (y 0-3), one line to many (the stream's ends and its
+// period of four lines), overlapping moves by one line, spans from the narrowest to the width
+// less a pixel, up and down, down to the last line of the screen.
+TEST_P(SpeedPaths, WideScrollsMatchThePixelModel) {
+  const Layout& l = layout_;
+  std::mt19937 rng(5150);
+  const Memory before = random_memory(l, rng);
+  struct Rect {
+    int x, w;
+  };
+  const Rect spans[] = {{8, 256}, {30, 569}, {3, 637}, {0, 639}, {100, 540}};
+  for (int y : {0, 1, 2, 3, -1})
+    for (int lines : {1, 2, 3, 4, 5, 6, 9, 13, 21})
+      for (int n : {1, 3, 16})
+        for (const Rect& r : spans)
+          for (bool up : {true, false}) {
+            const int h = lines + n, top = y < 0 ? l.height - h : y;
+            const Memory want = scrolled(l, before, r.x, top, r.w, h, n, up);
+            write_memory(l, before);
+            (up ? tk::_hscroll : tk::_hbackscroll)(r.x, top, r.w, h, n);
+            ASSERT_TRUE(memory_is(l, want)) << (up ? "up " : "down ") << r.w << "x" << h << " at "
+                                            << r.x << "," << top << " by " << n;
+          }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SpeedPaths, ::testing::ValuesIn(kCases), case_name);

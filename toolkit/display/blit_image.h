@@ -7,6 +7,7 @@
 
 #include "toolkit/display/blit.h"
 #include "toolkit/display/blit_lanes.h"
+#include "toolkit/display/blit_stream.h"
 
 namespace tk::blit {
 
@@ -223,6 +224,12 @@ void scroll(const S& s, int x, int y, int w, int h, int n, bool up) {
   int b0 = floor_div8(x), b1 = floor_div8(x + w - 1);
   uint8_t lm = left_mask(x), rm = right_mask(x + w - 1);
   if (b0 == b1) lm = rm = uint8_t(lm & rm);
+#if TK_BLIT_HAS_WIDEST
+  if (S::contiguous && b1 - b0 >= kStreamSpan && widest_lanes() && lines_on_granules(s)) {
+    move_stream(s, up ? y : y + n, up ? y + n : y, lines, b0, b1, lm, rm);
+    return;
+  }
+#endif
   // Up: line y + n + i goes to y + i; down: line y + lines - 1 - i goes to y + h - 1 - i.
   const int first = up ? y + n : y + lines - 1, d = up ? 1 : -1;
   move_lines(s, first, lines, d, n, b0, b1, lm, rm);

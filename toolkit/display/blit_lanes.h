@@ -1,9 +1,10 @@
 #pragma once
 // Row work in vector lanes: filling, copying and shifting the bytes of one display line. The row
 // loops are built twice, in 16-byte lanes for any x86-64 and in 32-byte lanes for processors
-// that have them, picked once at run time; tests set narrow_only to run the 16-byte build on any
-// processor. Vectors go by reference only: a 32-byte vector passed by value would change the
-// calling convention of the 16-byte build.
+// that have them, picked once at run time (the scroll's block stream also in 64-byte lanes, see
+// blit_stream.h); tests set narrow_only to run the 16-byte build on any processor. Vectors go by
+// reference only: a 32-byte vector passed by value would change the calling convention of the
+// 16-byte build.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -21,11 +22,18 @@ inline bool wide_lanes() {
   static const bool yes = __builtin_cpu_supports("avx2");
   return yes && !narrow_only;
 }
+#define TK_BLIT_HAS_WIDEST 1
+#define TK_BLIT_WIDEST __attribute__((target("avx512bw")))
+inline bool widest_lanes() {
+  static const bool yes = __builtin_cpu_supports("avx512bw");
+  return yes && !narrow_only;
+}
 #else
 #define TK_BLIT_WIDE
 inline bool wide_lanes() {
   return false;
 }
+#define TK_BLIT_HAS_WIDEST 0
 #endif
 
 template <int W>

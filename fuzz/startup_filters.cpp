@@ -1,19 +1,20 @@
 // Fuzz target: any bytes as AUTOEXEC.BAT and as CONFIG.SYS. Both edits must succeed, keep the old
-// bytes as the backup, leave a CONFIG.SYS with exactly one driver line, and change nothing more
-// when they run a second time.
-#include <stdlib.h>
+// bytes as the backup, write what the line filters make of the file, leave a CONFIG.SYS with
+// exactly one driver line, and change nothing more when they run a second time.
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz/drive_machine.h"
+#include "installer/autoexec_filter.h"
+#include "installer/config_filter.h"
 #include "installer/startup_files.h"
 #include "installer/startup_lines.h"
-#include "pc/dos/crt.h"
-#include "pc/dos/host_dir.h"
 #include "pc/machine.h"
 #include "pc/runtime.h"
 
@@ -30,36 +31,60 @@ std::string bytes_of(const std::filesystem::path& p) {
   return fuzz_support::file_bytes(p.string());
 }
 
-// Lines that load the driver, as DOS reads the file (as text, up to a Ctrl-Z).
-int driver_lines(const char* dospath) {
-  pc::crt::File* f = pc::crt::fopen(dospath, "r");
-  if (!f) return -1;
-  int count = 0;
+// A start-up file as the rewrite reads it through a text stream: lines with their line ends (CR
+// LF read as LF), the last perhaps without; from a Ctrl-Z on, the bytes as they stand.
+struct Text {
+  std::vector<std::string> lines;
+  std::string tail;
+};
+
+Text read_text(std::string_view b) {
+  Text t;
   std::string line;
-  for (int c = 0; c != pc::crt::kEOF;) {
-    c = pc::crt::fgetc(f);
-    if (c != pc::crt::kEOF) line += char(c);
-    if (c == '\n' || (c == pc::crt::kEOF && !line.empty())) {
-      count += inst::is_old_driver(inst::test_form(line));
-      line.clear();
-    }
+  size_t i = 0;
+  while (i < b.size() && b[i] != '\x1a') {
+    char c = b[i++];
+    if (c == '\r' && i < b.size() && b[i] == '\n') c = b[i++];
+    line += c;
+    if (c == '\n') t.lines.push_back(std::move(line)), line.clear();
   }
-  pc::crt::fclose(f);
+  if (!line.empty()) t.lines.push_back(std::move(line));
+  t.tail = b.substr(i);
+  return t;
+}
+
+// The bytes the rewrite leaves for a file of `bytes`: the filter's lines from the last restart on,
+// LF written as CR LF, then the tail.
+std::string rewritten(std::string_view bytes,
+                      inst::Filtered (*filter)(std::span<const std::string>, std::string_view)) {
+  const Text t = read_text(bytes);
+  const inst::Filtered f = filter(t.lines, "C:\\QX2740");
+  std::string out;
+  for (size_t i = f.restart == inst::Filtered::kNoRestart ? 0 : f.restart; i < f.lines.size(); ++i)
+    for (char c : f.lines[i].text) {
+      if (c == '\n') out += '\r';
+      out += c;
+    }
+  return out + t.tail;
+}
+
+// Lines that load the driver, as DOS reads the file.
+int driver_lines(std::string_view bytes) {
+  int count = 0;
+  for (const std::string& line : read_text(bytes).lines)
+    count += inst::is_old_driver(inst::test_form(line));
   return count;
 }
 
 }  // namespace
 
-// One input; false when a property does not hold.
+// One input; false when a property does not hold. The edits run once through the DOS layer;
+// their files must be what the filters make of the lines, and the filters run again on what they
+// made must change nothing (checked on the lines alone: the file handling is the same both times).
 bool one(const uint8_t* data, size_t size) {
   const std::filesystem::path& c = box().root();
-  // What the edits left (the files and their backups) goes; QX2740 stays.
-  std::vector<std::string> left;
-  pc::for_each_entry(c.string(), [&](std::string_view name) {
-    if (name != "QX2740") left.emplace_back(name);
-  });
-  std::error_code ec;
-  for (const std::string& name : left) std::filesystem::remove_all(c / name, ec);
+  // Each input starts with the two files and no backups; QX2740 stays.
+  for (const char* name : {"AUTOEXEC.BAK", "CONFIG.BAK"}) ::unlink((c / name).c_str());
   const std::string input(reinterpret_cast<const char*>(data), size);
   for (const char* name : {"AUTOEXEC.BAT", "CONFIG.SYS"})
     fuzz_support::put_file((c / name).string(), data, size);
@@ -69,12 +94,13 @@ bool one(const uint8_t* data, size_t size) {
   if (inst::add_autoexec("C:\\QX2740", "C:\\") != 0) return false;
   if (inst::add_config("C:\\QX2740", "C:\\") != 0) return false;
   if (bytes_of(c / "AUTOEXEC.BAK") != input || bytes_of(c / "CONFIG.BAK") != input) return false;
-  if (driver_lines("C:\\CONFIG.SYS") != 1) return false;
   const std::string autoexec = bytes_of(c / "AUTOEXEC.BAT"), config = bytes_of(c / "CONFIG.SYS");
+  if (autoexec != rewritten(input, inst::filter_autoexec)) return false;
+  if (config != rewritten(input, inst::filter_config)) return false;
+  if (driver_lines(config) != 1) return false;
   if (autoexec.find("SET PATH=C:\\QX2740;%PATH%\r\n") == std::string::npos) return false;
-  if (inst::add_autoexec("C:\\QX2740", "C:\\") != 0) return false;
-  if (inst::add_config("C:\\QX2740", "C:\\") != 0) return false;
-  return bytes_of(c / "AUTOEXEC.BAT") == autoexec && bytes_of(c / "CONFIG.SYS") == config;
+  return rewritten(autoexec, inst::filter_autoexec) == autoexec &&
+         rewritten(config, inst::filter_config) == config;
 }
 
 }  // namespace fuzz_startup

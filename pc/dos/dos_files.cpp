@@ -73,7 +73,7 @@ void open_or_create(Dos::Impl& d, Call c, const char* name, int access, bool cre
     of->fd = std::make_unique<HostFd>(fd);
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return c.fail(kErrAccessDenied);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(fd, F_SETFL, 0);  // O_NONBLOCK is the only status flag the open set
     of->drive = n.drive;
   }
   d.handles[size_t(slot)] = std::move(of);

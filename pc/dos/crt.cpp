@@ -83,6 +83,9 @@ int peek_raw(File* f) {
 }
 
 int get(File* f) {
+  // The end of file is kept until a seek or clearerr, as the C standard has it: a reader that
+  // calls again at the end costs no DOS read.
+  if (f->eof) return kEOF;
   int c = peek_raw(f);
   // Ctrl-Z stays unread, so every later read ends there too.
   if (c == kEOF || (f->text && c == kCtrlZ)) {

@@ -53,6 +53,24 @@ TEST_F(Crt, ReadingTranslation) {
   }
 }
 
+// The end of file sticks until clearerr or a seek: bytes added behind the reader's back are not
+// seen before then (and the reader's calls at the end cost no DOS read).
+TEST_F(Crt, TheEndOfFileSticksUntilClearerrOrASeek) {
+  write_file(c() / "T.TXT", "ab");
+  crt::File* f = crt::fopen("C:\\t.txt", "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(read_all(f), "ab");
+  write_file(c() / "T.TXT", "abcd");
+  EXPECT_EQ(crt::fgetc(f), crt::kEOF);
+  crt::clearerr(f);
+  EXPECT_EQ(read_all(f), "cd");
+  write_file(c() / "T.TXT", "abcdef");
+  EXPECT_EQ(crt::fgetc(f), crt::kEOF);
+  EXPECT_EQ(crt::fseek(f, 0, 1), 0);
+  EXPECT_EQ(read_all(f), "ef");
+  EXPECT_EQ(crt::fclose(f), 0);
+}
+
 TEST_F(Crt, WritingTranslation) {
   crt::File* f = crt::fopen("C:\\OUT.TXT", "w");
   ASSERT_NE(f, nullptr);

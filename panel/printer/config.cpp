@@ -77,10 +77,16 @@ int read_piece(File* f, char (&line)[kLine]) {
   return n;
 }
 
-// The section line is the whole of the last line that held a "[".
-void track_section(const char* line, int n, char (&section)[kLine]) {
+// The section line is the whole of the last line that held a "[": which of the two sections it
+// names, looked at once for the lines under it.
+struct Section {
+  bool printer = false, port = false;
+};
+
+void track_section(const char* line, int n, Section* s) {
   if (!std::memchr(line, '[', size_t(n))) return;
-  std::memcpy(section, line, size_t(n) + 1);
+  s->printer = std::strstr(line, "[PRINTER]") != nullptr;
+  s->port = std::strstr(line, "[PORT]") != nullptr;
 }
 
 const Key* printer_key(const char* line) {
@@ -140,9 +146,9 @@ File* open_or_recover(const Names& names) {
 // The key a line of the file stands for in the rewrite: the reader takes a [PRINTER] key and
 // then "LPT =" from the same line, so a section line naming both sections gives both; a line
 // holding a [PRINTER] key as well can keep only that one.
-const Key* rewritten_key(const char* section, const char* line) {
-  const Key* k = std::strstr(section, "[PRINTER]") ? printer_key(line) : nullptr;
-  if (!k && std::strstr(section, "[PORT]") && std::strstr(line, kPortKey.key)) k = &kPortKey;
+const Key* rewritten_key(const Section& section, const char* line) {
+  const Key* k = section.printer ? printer_key(line) : nullptr;
+  if (!k && section.port && std::strstr(line, kPortKey.key)) k = &kPortKey;
   return k;
 }
 
@@ -151,9 +157,9 @@ const Key* rewritten_key(const char* section, const char* line) {
 // `in` could not be read to its end.
 bool copy_with_values(File* in, File* out) {
   char line[kLine];
-  char section[kLine] = "";
+  Section section;
   for (int n; (n = read_piece(in, line)) > 0;) {
-    track_section(line, n, section);
+    track_section(line, n, &section);
     if (const Key* k = rewritten_key(section, line))
       put_key(out, *k);
     else
@@ -187,14 +193,13 @@ void get_config() {
     return;
   }
   char line[kLine];
-  char section[kLine] = "";
+  Section section;
   for (int n; (n = read_piece(f, line)) > 0;) {
-    track_section(line, n, section);
-    if (std::strstr(section, "[PRINTER]")) {
+    track_section(line, n, &section);
+    if (section.printer) {
       if (const Key* k = printer_key(line)) apply(*k, line_value(line, n));
     }
-    if (std::strstr(section, "[PORT]") && std::strstr(line, kPortKey.key))
-      apply(kPortKey, line_value(line, n));
+    if (section.port && std::strstr(line, kPortKey.key)) apply(kPortKey, line_value(line, n));
   }
   pc::crt::fclose(f);
 }

@@ -66,15 +66,7 @@ struct Names {
 // One piece of a line, as fgets would give it, but with its length so that no byte is lost in
 // the copy. 0 at the end of the file.
 int read_piece(File* f, char (&line)[kLine]) {
-  int n = 0;
-  while (n < kLine - 1) {
-    int c = pc::crt::fgetc(f);
-    if (c == pc::crt::kEOF) break;
-    line[n++] = char(c);
-    if (c == '\n') break;
-  }
-  line[n] = '\0';
-  return n;
+  return pc::crt::fgetline(line, kLine, f);
 }
 
 // The section line is the whole of the last line that held a "[": which of the two sections it

@@ -2,8 +2,10 @@
 // and end at Ctrl-Z on reading, LF to CR LF on writing) as the DOS C libraries did it.
 #include "pc/dos/crt.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "pc/dos/dos_impl.h"
@@ -115,6 +117,67 @@ int put(File* f, int c) {
   return c & 0xFF;
 }
 
+// The bytes get() would give one at a time as they stand, straight from the read buffer: up to
+// the first that needs its care (a CR or Ctrl-Z in text mode), at most `max`, and with `line`
+// up to and including a LF. Files are read and written a line or a block at a time, and a call
+// a byte cost more than the byte.
+size_t take_plain(File* f, uint8_t* out, size_t max, bool line) {
+  if (f->eof) return 0;
+  const uint8_t* p = f->rbuf + f->rpos;
+  const size_t n = std::min(max, f->rlen - f->rpos);
+  size_t i = 0;
+  while (i < n && !(f->text && (p[i] == '\r' || p[i] == kCtrlZ))) {
+    out[i] = p[i];
+    if (p[i++] == '\n' && line) break;
+  }
+  f->rpos += i;
+  return i;
+}
+
+// The bytes put() would take one at a time as they stand, straight into the write buffer: up to
+// a LF in text mode, short of the buffer's last place (put() flushes as it fills it), and none
+// while read-ahead waits to be given back.
+size_t give_plain(File* f, const uint8_t* in, size_t max) {
+  if (f->rlen) return 0;
+  const size_t n = std::min(max, File::kBuf - 1 - f->wlen);
+  size_t i = 0;
+  if (f->text)
+    while (i < n && in[i] != '\n') ++i;
+  else
+    i = n;
+  std::memcpy(f->wbuf + f->wlen, in, i);
+  f->wlen += i;
+  return i;
+}
+
+// Puts n bytes; how many went (all but on a failure).
+size_t put_bytes(File* f, const uint8_t* p, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    done += give_plain(f, p + done, n - done);
+    if (done == n || put(f, p[done]) == kEOF) break;
+    ++done;
+  }
+  return done;
+}
+
+// Reads up to n - 1 bytes, to and including a LF, and ends them with a NUL; how many. At the end
+// of the file the buffer is left as it was, as fgets leaves it.
+int line_piece(File* f, char* buf, int n) {
+  int i = 0;
+  while (i < n - 1) {
+    const size_t k = take_plain(f, reinterpret_cast<uint8_t*>(buf) + i, size_t(n - 1 - i), true);
+    i += int(k);
+    if ((k && buf[i - 1] == '\n') || i == n - 1) break;
+    const int c = get(f);
+    if (c == kEOF) break;
+    buf[i++] = char(c);
+    if (c == '\n') break;
+  }
+  if (i > 0 || n == 1) buf[i] = '\0';
+  return i;
+}
+
 // The handle, or minus the DOS error code.
 int open_handle(const char* name, uint16_t ax) {
   Regs r;
@@ -200,18 +263,12 @@ int fgetc(File* f) {
 
 char* fgets(char* buf, int n, File* f) {
   if (!buf || n <= 0 || !valid(f) || !f->readable) return nullptr;
-  int i = 0;
-  while (i < n - 1) {
-    int c = get(f);
-    if (c == kEOF) {
-      if (i == 0) return nullptr;
-      break;
-    }
-    buf[i++] = char(c);
-    if (c == '\n') break;
-  }
-  buf[i] = '\0';
-  return buf;
+  return line_piece(f, buf, n) == 0 && n > 1 ? nullptr : buf;
+}
+
+int fgetline(char* buf, int n, File* f) {
+  if (!buf || n <= 0 || !valid(f) || !f->readable) return 0;
+  return line_piece(f, buf, n);
 }
 
 int fputc(int c, File* f) {
@@ -221,9 +278,8 @@ int fputc(int c, File* f) {
 
 int fputs(const char* s, File* f) {
   if (!s || !valid(f) || !f->writable) return kEOF;
-  for (; *s; ++s)
-    if (put(f, static_cast<unsigned char>(*s)) == kEOF) return kEOF;
-  return 0;
+  const size_t n = std::strlen(s);
+  return put_bytes(f, reinterpret_cast<const uint8_t*>(s), n) == n ? 0 : kEOF;
 }
 
 int fprintf(File* f, const char* fmt, ...) {
@@ -241,9 +297,8 @@ int fprintf(File* f, const char* fmt, ...) {
   std::string text(size_t(n) + 1, '\0');
   std::vsnprintf(text.data(), text.size(), fmt, ap2);
   va_end(ap2);
-  for (int i = 0; i < n; ++i)
-    if (put(f, static_cast<unsigned char>(text[size_t(i)])) == kEOF) return -1;
-  return n;
+  return put_bytes(f, reinterpret_cast<const uint8_t*>(text.data()), size_t(n)) == size_t(n) ? n
+                                                                                             : -1;
 }
 
 size_t fread(void* buf, size_t size, size_t count, File* f) {
@@ -251,10 +306,12 @@ size_t fread(void* buf, size_t size, size_t count, File* f) {
   if (count > SIZE_MAX / size) count = SIZE_MAX / size;
   auto* p = static_cast<uint8_t*>(buf);
   size_t want = size * count, got = 0;
-  for (; got < want; ++got) {
-    int c = get(f);
+  while (got < want) {
+    got += take_plain(f, p + got, want - got, false);
+    if (got == want) break;
+    const int c = get(f);
     if (c == kEOF) break;
-    p[got] = uint8_t(c);
+    p[got++] = uint8_t(c);
   }
   return got / size;
 }
@@ -263,10 +320,7 @@ size_t fwrite(const void* buf, size_t size, size_t count, File* f) {
   if (!buf || size == 0 || count == 0 || !valid(f) || !f->writable) return 0;
   if (count > SIZE_MAX / size) count = SIZE_MAX / size;
   const auto* p = static_cast<const uint8_t*>(buf);
-  size_t want = size * count, put_n = 0;
-  for (; put_n < want; ++put_n)
-    if (put(f, p[put_n]) == kEOF) break;
-  return put_n / size;
+  return put_bytes(f, p, size * count) / size;
 }
 
 int feof(File* f) {

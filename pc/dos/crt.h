@@ -22,6 +22,8 @@ File* fopen(const char* dospath, const char* mode);
 int fclose(File* f);
 int fgetc(File* f);
 char* fgets(char* buf, int n, File* f);
+// fgets for lines that may hold NUL bytes: how many bytes it read (0 at the end of the file).
+int fgetline(char* buf, int n, File* f);
 int fputc(int c, File* f);
 int fputs(const char* s, File* f);
 int fprintf(File* f, const char* fmt, ...) __attribute__((format(printf, 2, 3)));

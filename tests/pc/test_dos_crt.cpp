@@ -1,6 +1,8 @@
 // The C run time's streams: text and binary translation, fgets pieces, append, and the file-name
 // calls.
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,66 @@ TEST_F(Crt, FgetsInPieces) {
   EXPECT_EQ(crt::fgets(buf, 8, f), buf);
   EXPECT_STREQ(buf, "abcdefg");
   crt::fclose(f);
+}
+
+// The block calls (fread, fgets, fgetline; fwrite, fputs, fprintf) take and give the bytes the
+// byte calls do, over random files of CRs, LFs, Ctrl-Zs and NULs across buffer boundaries, in
+// both modes, with random block sizes.
+TEST_F(Crt, BlockCallsMatchTheByteCalls) {
+  std::mt19937 rng(4096);
+  const char kBytes[] = {'a', 'b', '\r', '\n', '\x1a', '\0', '\r', '\n'};
+  auto random_bytes = [&](size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += kBytes[rng() % sizeof kBytes];
+    return s;
+  };
+  for (int t = 0; t < 120; ++t) {
+    const std::string file = random_bytes(rng() % 1600);
+    const bool text = t % 2 == 0;
+    write_file(c() / "R.TXT", file);
+    crt::File* f = crt::fopen("R.TXT", text ? "r" : "rb");
+    ASSERT_NE(f, nullptr);
+    const std::string want = read_all(f);
+    crt::fclose(f);
+
+    f = crt::fopen("R.TXT", text ? "r" : "rb");
+    std::string got;
+    char buf[700];
+    for (size_t n; (n = crt::fread(buf, 1, 1 + rng() % sizeof buf, f)) > 0;) got.append(buf, n);
+    crt::fclose(f);
+    EXPECT_EQ(got, want) << "fread, case " << t;
+
+    f = crt::fopen("R.TXT", text ? "r" : "rb");
+    got.clear();
+    for (int n; (n = crt::fgetline(buf, 2 + int(rng() % 600), f)) > 0;) {
+      const std::string piece(buf, size_t(n));
+      const size_t lf = piece.find('\n');
+      EXPECT_TRUE(lf == std::string::npos || lf == piece.size() - 1) << "a LF ends a piece";
+      EXPECT_EQ(buf[n], '\0');
+      got += piece;
+    }
+    crt::fclose(f);
+    EXPECT_EQ(got, want) << "fgetline, case " << t;
+
+    const std::string out = random_bytes(rng() % 1600);
+    f = crt::fopen("BYTES.OUT", text ? "w" : "wb");
+    for (char ch : out) crt::fputc(static_cast<unsigned char>(ch), f);
+    ASSERT_EQ(crt::fclose(f), 0);
+    f = crt::fopen("BLOCKS.OUT", text ? "w" : "wb");
+    for (size_t at = 0; at < out.size();) {
+      const size_t n = std::min(out.size() - at, size_t(1 + rng() % 600));
+      const std::string piece = out.substr(at, n);
+      if (t % 3 == 0 || piece.find('\0') != std::string::npos)
+        ASSERT_EQ(crt::fwrite(piece.data(), 1, n, f), n);
+      else if (t % 3 == 1)
+        ASSERT_EQ(crt::fputs(piece.c_str(), f), 0);
+      else
+        ASSERT_EQ(crt::fprintf(f, "%s", piece.c_str()), int(n));
+      at += n;
+    }
+    ASSERT_EQ(crt::fclose(f), 0);
+    EXPECT_EQ(read_file(c() / "BLOCKS.OUT"), read_file(c() / "BYTES.OUT")) << "writes, case " << t;
+  }
 }
 
 TEST_F(Crt, AppendWritesAtTheEndPastCtrlZ) {

@@ -19,10 +19,10 @@ bool whole_number(std::string_view t, long lo, long hi, long* out) {
 }
 
 // "sim", "none", or one of the kinds that carry a path.
-bool endpoint_known(std::string_view spec) {
-  if (spec == "sim" || spec == "none") return true;
+bool endpoint_known(std::string_view endpoint) {
+  if (endpoint == "sim" || endpoint == "none") return true;
   for (std::string_view kind : {"sim:", "usblp:", "file:"})
-    if (spec.size() > kind.size() && spec.substr(0, kind.size()) == kind) return true;
+    if (endpoint.size() > kind.size() && endpoint.substr(0, kind.size()) == kind) return true;
   return false;
 }
 
@@ -106,14 +106,14 @@ bool parse_args(int argc, char** argv, Invocation* inv, Failure* failure) {
   return true;
 }
 
-std::string endpoint_setting(const std::string& spec) {
-  const size_t colon = spec.find(':');
-  if (colon == std::string::npos) return spec;
-  const std::filesystem::path path = spec.substr(colon + 1);
-  if (path.is_absolute()) return spec;
+std::string endpoint_setting(const std::string& endpoint) {
+  const size_t colon = endpoint.find(':');
+  if (colon == std::string::npos) return endpoint;
+  const std::filesystem::path path = endpoint.substr(colon + 1);
+  if (path.is_absolute()) return endpoint;
   std::error_code ec;
   const std::filesystem::path whole = std::filesystem::absolute(path, ec);
-  return ec ? spec : spec.substr(0, colon + 1) + whole.string();
+  return ec ? endpoint : endpoint.substr(0, colon + 1) + whole.string();
 }
 
 }  // namespace ctl

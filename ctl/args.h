@@ -15,6 +15,6 @@ bool parse_args(int argc, char** argv, Invocation* inv, Failure* failure);
 
 // An endpoint as inkctl puts it into the machine settings: a relative path made absolute
 // against the working folder (the settings would take it from their own folder).
-std::string endpoint_setting(const std::string& spec);
+std::string endpoint_setting(const std::string& endpoint);
 
 }  // namespace ctl

@@ -25,7 +25,7 @@ UsageSection option_section() {
           "Options may stand before or after the command.",
           {
               {"--port N", "the printer port: LPT1, LPT2 or LPT3 (default 1)"},
-              {"--endpoint SPEC",
+              {"--endpoint ENDPOINT",
                "what stands behind that port, in place of the machine settings' choice: sim (a "
                "simulated printer in this process), sim:SOCKET (a tessasim daemon), "
                "usblp:DEVICE (a USB printer such as /dev/usb/lp0), file:PATH (forward data "

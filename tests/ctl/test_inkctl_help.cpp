@@ -71,7 +71,7 @@ TEST(InkctlHelp, TheHelpNamesEveryCommandSettingAndExitStatus) {
   for (const ctl::Setting& s : ctl::settings()) EXPECT_EQ(terms.count(s.name), 1u) << s.name;
   for (int status = 0; status <= 6; ++status)
     EXPECT_EQ(terms.count(std::to_string(status)), 1u) << status;
-  for (const char* option : {"--port N", "--endpoint SPEC", "--json", "--count N"})
+  for (const char* option : {"--port N", "--endpoint ENDPOINT", "--json", "--count N"})
     EXPECT_EQ(terms.count(option), 1u) << option;
   for (const std::string& t : terms) EXPECT_LE(t.size(), 60u) << t;
 }

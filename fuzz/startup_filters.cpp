@@ -53,11 +53,10 @@ Text read_text(std::string_view b) {
   return t;
 }
 
-// The bytes the rewrite leaves for a file of `bytes`: the filter's lines from the last restart on,
-// LF written as CR LF, then the tail.
-std::string rewritten(std::string_view bytes,
+// The bytes the rewrite leaves for a file read as `t`: the filter's lines from the last restart
+// on, LF written as CR LF, then the tail.
+std::string rewritten(const Text& t,
                       inst::Filtered (*filter)(std::span<const std::string>, std::string_view)) {
-  const Text t = read_text(bytes);
   const inst::Filtered f = filter(t.lines, "C:\\QX2740");
   std::string out;
   for (size_t i = f.restart == inst::Filtered::kNoRestart ? 0 : f.restart; i < f.lines.size(); ++i)
@@ -69,10 +68,9 @@ std::string rewritten(std::string_view bytes,
 }
 
 // Lines that load the driver, as DOS reads the file.
-int driver_lines(std::string_view bytes) {
+int driver_lines(const Text& t) {
   int count = 0;
-  for (const std::string& line : read_text(bytes).lines)
-    count += inst::is_old_driver(inst::test_form(line));
+  for (const std::string& line : t.lines) count += inst::is_old_driver(inst::test_form(line));
   return count;
 }
 
@@ -95,12 +93,13 @@ bool one(const uint8_t* data, size_t size) {
   if (inst::add_config("C:\\QX2740", "C:\\") != 0) return false;
   if (bytes_of(c / "AUTOEXEC.BAK") != input || bytes_of(c / "CONFIG.BAK") != input) return false;
   const std::string autoexec = bytes_of(c / "AUTOEXEC.BAT"), config = bytes_of(c / "CONFIG.SYS");
-  if (autoexec != rewritten(input, inst::filter_autoexec)) return false;
-  if (config != rewritten(input, inst::filter_config)) return false;
-  if (driver_lines(config) != 1) return false;
+  const Text in = read_text(input), config_text = read_text(config);
+  if (autoexec != rewritten(in, inst::filter_autoexec)) return false;
+  if (config != rewritten(in, inst::filter_config)) return false;
+  if (driver_lines(config_text) != 1) return false;
   if (autoexec.find("SET PATH=C:\\QX2740;%PATH%\r\n") == std::string::npos) return false;
-  return rewritten(autoexec, inst::filter_autoexec) == autoexec &&
-         rewritten(config, inst::filter_config) == config;
+  return rewritten(read_text(autoexec), inst::filter_autoexec) == autoexec &&
+         rewritten(config_text, inst::filter_config) == config;
 }
 
 }  // namespace fuzz_startup

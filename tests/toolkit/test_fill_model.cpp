@@ -50,6 +50,27 @@ TEST_P(FillModel, BarsAndLinesOverEveryStartAndWidth) {
       }
 }
 
+// Bars and lines that reach the first and the last byte of a line, whole or in part: a whole line
+// may be filled at once, a part of an edge byte may not.
+TEST_P(FillModel, BarsFromTheFirstToTheLastByteOfALine) {
+  const Layout& l = layout_;
+  int c = 0;
+  for (int x = 0; x <= 8; ++x)
+    for (int end = 630; end < 640; ++end) {
+      const int w = end - x + 1, y = (x + end) % 5, h = 1 + (x + end) % 3;
+      c = (c + 5) % 16;
+      fill_model(x, y, w, h, c);
+      ASSERT_EQ(tk::hsolidbarpxy(x, y, end, y + h - 1, c), 0);
+      ASSERT_TRUE(memory_is(l, want_)) << "bar " << w << "x" << h << " at " << x << "," << y;
+      restore(y, y + h);
+
+      fill_model(x, y, w, 1, c);
+      tk::hhline(x, y, w, c);
+      ASSERT_TRUE(memory_is(l, want_)) << "line of " << w << " at " << x << "," << y;
+      restore(y, y + 1);
+    }
+}
+
 TEST_P(FillModel, PrimitivesClipToTheScreen) {
   const Layout& l = layout_;
   std::mt19937 rng(99);

@@ -74,7 +74,7 @@ void fill_rect(const S& s, int x, int y, int w, int h, int color) {
   int b0 = floor_div8(x), b1 = floor_div8(x + w - 1);
   uint8_t lm = left_mask(x), rm = right_mask(x + w - 1);
   if (b0 == b1) lm = rm = uint8_t(lm & rm);
-  if (S::contiguous && b0 == 0 && b1 == S::kBytesPerLine - 1) {
+  if (S::contiguous && b0 == 0 && b1 == S::kBytesPerLine - 1 && lm == 0xFF && rm == 0xFF) {
     for (int k = 0; k < S::kPlanes; ++k)
       std::memset(s.row(k, y), S::fill(color, k), size_t(h) * S::kBytesPerLine);
     return;

@@ -8,8 +8,6 @@
 
 namespace ctl {
 
-namespace {
-
 bool whole_number(std::string_view t, long lo, long hi, long* out) {
   long v = 0;
   auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
@@ -17,6 +15,8 @@ bool whole_number(std::string_view t, long lo, long hi, long* out) {
   *out = v;
   return true;
 }
+
+namespace {
 
 // "sim", "none", or one of the kinds that carry a path.
 bool endpoint_known(std::string_view endpoint) {

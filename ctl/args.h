@@ -1,5 +1,7 @@
 #pragma once
 // inkctl's command line: options anywhere, the command and its arguments.
+#include <string_view>
+
 #include "ctl/commands.h"
 #include "ctl/exit.h"
 
@@ -12,6 +14,9 @@ Question question(int argc, char** argv);
 // Parses the line into *inv; false and a usage *failure when inkctl cannot run it. --json is
 // taken even then, so the failure can be said as JSON.
 bool parse_args(int argc, char** argv, Invocation* inv, Failure* failure);
+
+// Whether t is all a decimal number from lo to hi (into *out).
+bool whole_number(std::string_view t, long lo, long hi, long* out);
 
 // An endpoint as inkctl puts it into the machine settings: a relative path made absolute
 // against the working folder (the settings would take it from their own folder).

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ctl/link.h"
+#include "ctl/names.h"
 #include "panel/panel.h"
 #include "panel/printer/state.h"
 
@@ -98,6 +99,13 @@ void add_ink(Report& r) {
     r.null("ink_black", "");
     r.null("ink_colour", "");
   }
+}
+
+void add_setting(Report& r, const char* key, const char* label, const Setting& s) {
+  if (takes_number(s))
+    r.number(key, label, current(s).value);
+  else
+    r.text(key, label, current_text(s));
 }
 
 Failure usage(const std::string& message) {

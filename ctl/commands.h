@@ -55,6 +55,9 @@ bool start(const Invocation& inv, int* exit);
 // The status code and text, and the cartridge and its ink levels, as the panel knows them.
 void add_status(Report& r);
 void add_ink(Report& r);
+// A setting's value now: a number for lines per page, the value's label for the others.
+struct Setting;
+void add_setting(Report& r, const char* key, const char* label, const Setting& s);
 
 // A usage failure: the message with a pointer to --help.
 Failure usage(const std::string& message);

@@ -1,8 +1,8 @@
 // The commands that change the printer: settings and defaults through printCode, the maintenance
 // jobs through setting, each as the panel's menus and lists run them, then read back.
-#include <charconv>
 #include <vector>
 
+#include "ctl/args.h"
 #include "ctl/commands.h"
 #include "ctl/link.h"
 #include "ctl/names.h"
@@ -31,15 +31,6 @@ std::vector<std::string> snapshot() {
   return v;
 }
 
-bool number_in(std::string_view text, int lo, int hi, int* out) {
-  int v = 0;
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || p != text.data() + text.size() || v < lo || v > hi)
-    return false;
-  *out = v;
-  return true;
-}
-
 // The value index an argument names in a list, or the usage failure that says why not.
 bool value_of(const std::string& what, const panel::ValueList* list, int count,
               const std::string& arg, int* index, Failure* f) {
@@ -60,7 +51,7 @@ Failure no_cartridge() {
 }
 
 bool value_taken(const Setting& s, int want) {
-  return takes_number(s) ? panel::LINES == want : current(s).value == want;
+  return current(s).value == want;
 }
 
 // After a setting command: the settings read back as the item lists do, the report with what
@@ -81,12 +72,7 @@ int read_back(const Invocation& inv, Report r, const Setting* target,
     changed.text(all[i].name, all[i].name, now);
     any = true;
   }
-  if (target) {
-    if (takes_number(*target))
-      r.number("value", "Value", panel::LINES);
-    else
-      r.text("value", "Value", current_text(*target));
-  }
+  if (target) add_setting(r, "value", "Value", *target);
   r.text("message", "Result", trimmed(panel::MSG_Result_SetOK));
   r.object("changed", any ? "Also changed" : "", changed);
   if (target && !value_taken(*target, want))
@@ -116,10 +102,12 @@ int run_set(const Invocation& inv) {
   int want = 0;
   Failure f;
   if (takes_number(*s)) {
-    if (!number_in(arg, panel::kLinesMin, panel::kLinesMax, &want))
+    long lines = 0;
+    if (!whole_number(arg, panel::kLinesMin, panel::kLinesMax, &lines))
       return fail(
           inv, usage(std::string(s->name) + " takes a number from " +
                      std::to_string(panel::kLinesMin) + " to " + std::to_string(panel::kLinesMax)));
+    want = int(lines);
   } else if (!s->labels_follow_state) {
     // Checked before the printer is asked anything, so a slip of the keyboard costs nothing.
     const panel::OptionRow* row = panel::option_row(s->menu, s->row);
@@ -184,8 +172,11 @@ int run_selftest(const Invocation& inv) {
 
 int run_align(const Invocation& inv) {
   const bool print = inv.args.empty() || inv.args[0] == "print";
+  long number = 0;
   int pattern = 0;
-  if (!print && !number_in(inv.args[0], 1, kPatterns, &pattern)) {
+  if (!print && whole_number(inv.args[0], 1, kPatterns, &number)) {
+    pattern = int(number);
+  } else if (!print) {
     const panel::OptionRow* row = panel::option_row(kAlignMenu, kAlignRow);
     Failure f;
     if (!value_of("align", row->list, row->list->count, inv.args[0], &pattern, &f))

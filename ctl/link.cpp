@@ -30,11 +30,6 @@ std::string error_lines(const char* const lines[2]) {
   return trimmed(lines[0]) + " " + trimmed(lines[1]);
 }
 
-bool port_present(int lpt) {
-  const uint16_t word = pc::peekw(0x0040, uint16_t(0x0008 + 2 * (lpt - 1)));
-  return panel::port_installed(&word) == 1;
-}
-
 }  // namespace
 
 std::string trimmed(const char* text) {
@@ -46,10 +41,7 @@ std::string trimmed(const char* text) {
 
 void attach(int lpt) {
   pc::Machine& m = pc::current();
-  if (!m.lpt().driver_loaded())
-    for (int n = 1; n <= 3; ++n)
-      m.dos().add_device("BIDI" + std::to_string(n),
-                         [&m, n] { return pc::make_bidi_handle(m, n); });
+  if (!m.lpt().driver_loaded()) pc::add_bidi_devices(m);
   panel::LPT = int16_t(lpt);
   panel::set_port_name();
   panel::set_status_display(show_nothing);
@@ -83,7 +75,7 @@ Failure detection_failure(int code, int lpt, bool busy, bool id_empty) {
 
 bool detect(bool watching, Failure* failure) {
   const int lpt = panel::LPT;
-  if (!port_present(lpt)) {
+  if (!panel::lpt_present(lpt)) {
     char text[64];
     std::snprintf(text, sizeof text, panel::MSG_Result_PortNotSupport, lpt);
     *failure = {kExitNoPrinter, "no-printer", text};

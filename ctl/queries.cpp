@@ -59,12 +59,7 @@ int run_settings(const Invocation& inv) {
   if (!panel::OPT_KNOWN)
     return fail(inv, {kExitFailed, "no-settings", trimmed(panel::MSG_Result_UnknownSet)});
   Report r;
-  for (const Setting& s : settings()) {
-    if (takes_number(s))
-      r.number(s.name, s.name, panel::LINES);
-    else
-      r.text(s.name, s.name, current_text(s));
-  }
+  for (const Setting& s : settings()) add_setting(r, s.name, s.name, s);
   return answer(inv, r);
 }
 

@@ -154,8 +154,7 @@ int select_port(int emul2, int cur_window) {
   if (key == kEsc) return LPT;
 
   const int chosen = selected + 1;
-  const uint16_t address = pc::peekw(0x40, uint16_t(0x08 + 2 * selected));
-  if (!port_installed(&address)) {
+  if (!lpt_present(chosen)) {
     char text[40];
     std::snprintf(text, sizeof text, MSG_Result_PortNotSupport, chosen);
     result_msg(text, 4);

@@ -130,6 +130,11 @@ int port_installed(const uint16_t* word) {
   return word && *word != 0 ? 1 : 0;
 }
 
+bool lpt_present(int lpt) {
+  const uint16_t word = pc::peekw(0x40, uint16_t(0x08 + 2 * (lpt - 1)));
+  return port_installed(&word) == 1;
+}
+
 int check_connect() {
   nError = kBidiTimeouts;
   nHandle = _BiDiConnect(port, &nError);

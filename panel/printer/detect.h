@@ -46,6 +46,8 @@ int check_port();
 int check_port_byte(uint8_t status);  // the mapping alone
 uint8_t bios_port_status();           // the BIOS printer status byte of LPT (0x90 ready)
 int port_installed(const uint16_t* word);
+// Whether the BIOS data area holds an address for LPT lpt (1-3).
+bool lpt_present(int lpt);
 
 // Whether a device ID of n bytes holds the model string once non-printable bytes are dropped.
 bool device_id_matches(const uint8_t* id, int n);

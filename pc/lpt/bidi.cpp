@@ -128,9 +128,13 @@ bool install_portlink(Machine& m) {
   std::error_code ec;
   if (!dos.resolve(path, &host) || !std::filesystem::is_regular_file(host, ec)) return false;
 
-  for (int n = 1; n <= 3; ++n)
-    dos.add_device("BIDI" + std::to_string(n), [&m, n] { return make_bidi_handle(m, n); });
+  add_bidi_devices(m);
   return true;
+}
+
+void add_bidi_devices(Machine& m) {
+  for (int n = 1; n <= 3; ++n)
+    m.dos().add_device("BIDI" + std::to_string(n), [&m, n] { return make_bidi_handle(m, n); });
 }
 
 std::unique_ptr<DeviceHandle> make_bidi_handle(Machine& m, int port) {

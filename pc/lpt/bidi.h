@@ -17,6 +17,8 @@ std::string portlink_line_path(std::string_view config_sys);
 
 // Reads C:\CONFIG.SYS and registers the devices when it loads the driver and the file exists.
 bool install_portlink(Machine& m);
+// Registers "BIDI1".."BIDI3" as the loaded driver does.
+void add_bidi_devices(Machine& m);
 
 // One open of "BIDI<port>".
 std::unique_ptr<DeviceHandle> make_bidi_handle(Machine& m, int port);

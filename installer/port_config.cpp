@@ -22,19 +22,6 @@ namespace crt = pc::crt;
 constexpr int kLine = 80;  // reads take at most 79 characters; longer lines come in pieces
 constexpr int kPath = 112;
 
-// One piece of a line, as fgets would give it, with its length so that no byte is lost.
-int read_piece(crt::File* f, char (&line)[kLine]) {
-  int n = 0;
-  while (n < kLine - 1) {
-    const int c = crt::fgetc(f);
-    if (c == crt::kEOF) break;
-    line[n++] = char(c);
-    if (c == '\n') break;
-  }
-  line[n] = '\0';
-  return n;
-}
-
 bool name(char (&out)[kPath], const char* dir, const char* file) {
   const int n = std::snprintf(out, sizeof out, "%s%s", dir, file);
   return n > 0 && n < int(sizeof out);
@@ -56,7 +43,7 @@ int write_port(const char* dir, int port) {
     return 1;
   }
   char line[kLine];
-  for (int n; (n = read_piece(in, line)) > 0;) {
+  for (int n; (n = crt::fgetline(line, kLine, in)) > 0;) {
     if (std::string_view(line, size_t(n)).find("LPT =") != std::string_view::npos)
       crt::fprintf(out, "LPT =           %d\n", port);
     else

@@ -39,9 +39,10 @@ struct Names {
 // bytes as they stand in `tail`. False when reading failed.
 bool read_lines(crt::File* in, std::vector<std::string>* lines, std::string* tail) {
   std::string line;
-  for (int c; (c = crt::fgetc(in)) != crt::kEOF;) {
-    line += char(c);
-    if (c == '\n') lines->push_back(std::move(line)), line.clear();
+  char piece[512];
+  for (int n; (n = crt::fgetline(piece, sizeof piece, in)) > 0;) {
+    line.append(piece, size_t(n));
+    if (piece[n - 1] == '\n') lines->push_back(std::move(line)), line.clear();
   }
   if (!line.empty()) lines->push_back(std::move(line));
   crt::setmode(in, crt::kOBinary);

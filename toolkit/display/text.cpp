@@ -47,10 +47,16 @@ bool run_possible() {
          _CW->charspace == 8;
 }
 
-// The glyph _eputch8x16 would draw for a printable code, or nullptr where it draws nothing.
-const uint8_t* run_glyph(uint8_t c) {
-  if (c >= 0x21 && _CW->AUX) return _CW->AUX + 16 * (c - 0x21);
-  return _CW->ENG ? _CW->ENG + 16 * c : nullptr;
+// The glyph of a Latin code as the window's fonts give it, or nullptr where there is none.
+const uint8_t* eng_glyph(int c) {
+  const uint8_t* font = _CW->ENG;
+  int index = c;
+  if (c >= 0x80) {
+    font = _CW->EGR, index = c - 0x80;
+  } else if (c >= 0x21 && c <= 0x7E && _CW->AUX) {
+    font = _CW->AUX, index = c - 0x21;
+  }
+  return font && index >= 0 && index <= 0x7F ? font + 16 * index : nullptr;
 }
 
 // Draws the printable codes from text[i] on that still start on the line at px, and returns
@@ -61,7 +67,7 @@ unsigned put_run(const char* text, unsigned i, unsigned limit, int px, int py, i
   while (n < 80 && i + n < limit && px + 8 * int(n) <= right) {
     uint8_t c = uint8_t(text[i + n]);
     if (c < 0x20 || c > 0x7E) break;
-    const uint8_t* g = run_glyph(c);
+    const uint8_t* g = eng_glyph(c);
     if (!g) break;
     glyphs[n++] = g;
   }
@@ -100,15 +106,8 @@ void hsetenlarge(int xmag, int ymag) {
 }
 
 int _eputch8x16(int c, int px, int py) {
-  const uint8_t* font = _CW->ENG;
-  int index = c;
-  if (c >= 0x80) {
-    font = _CW->EGR, index = c - 0x80;
-  } else if (c >= 0x21 && c <= 0x7E && _CW->AUX) {
-    font = _CW->AUX, index = c - 0x21;
-  }
-  if (!font || index < 0 || index > 0x7F || !_CW->eputfont) return -1;
-  const uint8_t* glyph = font + 16 * index;
+  const uint8_t* glyph = eng_glyph(c);
+  if (!glyph || !_CW->eputfont) return -1;
   uint8_t copy[16];
   if (!_CW->isnormattr) {
     std::memcpy(copy, glyph, sizeof copy);

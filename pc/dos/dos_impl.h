@@ -77,8 +77,9 @@ struct DosName {
   bool exists = false;
   bool is_dir = false;
   bool is_root = false;
-  std::string device;  // the registered device the name stands for, when it does
-  std::string dos;     // the DOS path below the root, "QX2740\INKDESK.CFG" ("" for the root)
+  bool via_link = false;  // a component below the root is a symbolic link
+  std::string device;     // the registered device the name stands for, when it does
+  std::string dos;        // the DOS path below the root, "QX2740\INKDESK.CFG" ("" for the root)
 };
 
 constexpr int kHandles = 20;

@@ -209,6 +209,7 @@ DosName resolve_name(const Dos::Impl& d, std::string_view p) {
     n.entry = dir == "/" ? "/" + found : dir + "/" + found;
     std::string real;
     if (S_ISLNK(st.st_mode)) {
+      n.via_link = true;
       // A dangling link is refused too: creating through it would write wherever it points.
       if (!real_path(n.entry, &real) || !inside(root, real) || ::stat(real.c_str(), &st) != 0) {
         n.error = kErrAccessDenied;

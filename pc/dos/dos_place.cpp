@@ -1,8 +1,6 @@
 // Paths and names for host tools that write outside data onto a drive (the unpacker): resolved
 // as DOS would, with no symbolic link anywhere on the way, so a write can only land where it
 // says, and only names that DOS spells as they stand.
-#include <sys/stat.h>
-
 #include "pc/dos/dos_impl.h"
 
 namespace pc {
@@ -14,22 +12,9 @@ bool Dos::resolve_for_writing(const std::string& dospath, Placement* out, uint16
   };
   DosName n = resolve_name(*impl_, dospath);
   if (n.error) return refuse(n.error);
-  if (!n.device.empty()) return refuse(kErrAccessDenied);
-  // The last component's own entry and each directory above it, below the drive's root.
-  std::string prefix = std::string(1, n.drive) + ":\\";
-  std::string_view rest = n.dos;
-  while (!rest.empty()) {
-    size_t cut = rest.find('\\');
-    prefix += rest.substr(0, cut);
-    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-    DosName part = rest.empty() ? n : resolve_name(*impl_, prefix);
-    struct stat st;
-    if (part.error) return refuse(part.error);
-    if (part.exists && (::lstat(part.entry.c_str(), &st) != 0 || S_ISLNK(st.st_mode)))
-      return refuse(kErrAccessDenied);
-    prefix += "\\";
-  }
-  out->host = n.exists ? n.entry : n.host;
+  // No symbolic link on the way below the root: neither the last entry nor a folder above it.
+  if (!n.device.empty() || n.via_link) return refuse(kErrAccessDenied);
+  out->host = n.entry;
   out->exists = n.exists;
   out->is_dir = n.is_dir;
   if (error) *error = 0;

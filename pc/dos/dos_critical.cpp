@@ -26,14 +26,6 @@ char up(char c) {
 }
 
 // A name that stands for a registered device needs no drive.
-bool names_device(const Dos::Impl& d, std::string_view p) {
-  size_t cut = p.find_last_of("\\/:");
-  std::string_view last = cut == std::string_view::npos ? p : p.substr(cut + 1);
-  std::string base(last.substr(0, last.find('.')));
-  for (char& c : base) c = up(c);
-  return !base.empty() && d.find_device(base);
-}
-
 // The drive whose medium the call needs, or 0; *write tells whether the call writes to it.
 char drive_of_call(const Dos::Impl& d, const Regs& r, const void* dsdx, bool* write) {
   *write = false;
@@ -61,7 +53,7 @@ char drive_of_call(const Dos::Impl& d, const Regs& r, const void* dsdx, bool* wr
       return 0;
   }
   const char* p = static_cast<const char*>(dsdx);
-  if (!p || names_device(d, p)) return 0;
+  if (!p || !device_named(d, p).empty()) return 0;
   return (p[0] && p[1] == ':') ? up(p[0]) : d.cur;
 }
 

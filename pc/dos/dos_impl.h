@@ -114,6 +114,8 @@ struct Dos::Impl {
 
 // Path handling (dos_path.cpp; the name rules in names.h).
 DosName resolve_name(const Dos::Impl& d, std::string_view dospath);
+// The registered device a path names (upper case), or "".
+std::string device_named(const Dos::Impl& d, std::string_view dospath);
 
 // Directory search, 1Ah/4Eh/4Fh (dos_find.cpp).
 void dos_find_service(Dos::Impl& d, Regs& r, void* dsdx);

@@ -122,6 +122,14 @@ std::string_view unpadded(std::string_view s) {
 
 }  // namespace
 
+std::string device_named(const Dos::Impl& d, std::string_view p) {
+  // A device answers to its name in any directory, on any drive, with any extension.
+  size_t cut = p.find_last_of("\\/:");
+  std::string_view last = cut == std::string_view::npos ? p : p.substr(cut + 1);
+  std::string dev = upper(unpadded(last.substr(0, last.find('.'))));
+  return !dev.empty() && d.find_device(dev) ? dev : std::string();
+}
+
 bool dos_component(std::string_view in, std::string* out) {
   size_t dot = in.find('.');
   std::string_view base = unpadded(in.substr(0, dot));
@@ -146,11 +154,8 @@ DosName resolve_name(const Dos::Impl& d, std::string_view p) {
     n.error = kErrPathNotFound;
     return n;
   }
-  // A device answers to its name in any directory, on any drive, with any extension.
-  size_t cut = p.find_last_of("\\/:");
-  std::string_view last = cut == std::string_view::npos ? p : p.substr(cut + 1);
-  std::string dev = upper(unpadded(last.substr(0, last.find('.'))));
-  if (!dev.empty() && d.find_device(dev)) {
+  std::string dev = device_named(d, p);
+  if (!dev.empty()) {
     n.device = dev;
     n.exists = true;
     return n;

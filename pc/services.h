@@ -64,8 +64,9 @@ void int21(Regs& r, void* dsdx = nullptr, const void* esdi = nullptr);
 // executable of the same base name in that DOS folder runs, with the command tail split into
 // its arguments (no shell sees it), the parent's environment, handles 0-2 and drives. 4Dh then
 // gives AL = the child's exit status, AH = 0 for a normal end, 1 when it was stopped.
+constexpr size_t kExecMaxTail = 126;  // characters of a command tail
 struct ExecBlock {
-  const uint8_t* tail = nullptr;  // a length byte, at most 126 characters, CR
+  const uint8_t* tail = nullptr;  // a length byte, at most kExecMaxTail characters, CR
   const char* arg0 = nullptr;     // argument 0 for the child; the program name when null
 };
 

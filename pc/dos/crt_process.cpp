@@ -6,11 +6,11 @@
 
 #include "pc/dos/crt.h"
 #include "pc/machine.h"
+#include "pc/services.h"
 
 namespace pc::crt {
 
 namespace {
-constexpr size_t kMaxTail = 126;
 constexpr long long kDefaultFree = 512 * 1024;
 }  // namespace
 
@@ -18,7 +18,7 @@ int spawnv(const char* dospath, const char* const argv[]) {
   if (!dospath || !argv) return -1;
   std::string tail;
   for (const char* const* a = argv[0] ? argv + 1 : argv; *a; ++a) tail += std::string(" ") + *a;
-  if (tail.size() > kMaxTail) return -1;
+  if (tail.size() > kExecMaxTail) return -1;
   std::vector<uint8_t> block(1, uint8_t(tail.size()));
   block.insert(block.end(), tail.begin(), tail.end());
   block.push_back('\r');

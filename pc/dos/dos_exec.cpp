@@ -19,14 +19,13 @@
 
 #include "pc/dos/dos_impl.h"
 #include "pc/machine.h"
+#include "pc/services.h"
 
 extern char** environ;
 
 namespace pc {
 
 namespace {
-
-constexpr size_t kMaxTail = 126;
 
 std::string upper(std::string_view s) {
   std::string out(s);
@@ -180,7 +179,7 @@ void exec(Dos::Impl& d, Regs& r, const char* name, const ExecBlock* block) {
   std::string tail;
   if (block->tail) {
     size_t len = block->tail[0];
-    if (len > kMaxTail) return fail(kErrBadFormat);
+    if (len > kExecMaxTail) return fail(kErrBadFormat);
     tail.assign(reinterpret_cast<const char*>(block->tail + 1), len);
     tail = tail.substr(0, tail.find('\r'));
   }

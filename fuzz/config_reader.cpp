@@ -2,15 +2,14 @@
 // rewrite must leave a configuration file that reads back inside the lists too.
 #include <stdlib.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "fuzz/drive_machine.h"
 #include "fuzz/machine.h"
 #include "fuzz/temp_drive.h"
 #include "panel/panel.h"
@@ -19,14 +18,15 @@
 #include "pc/dos/host_dir.h"
 #include "pc/machine.h"
 #include "pc/runtime.h"
+#include "pc/settings.h"
 
 namespace fuzz_config {
 
 namespace {
 
-const std::filesystem::path& drive() {
-  static const fuzz_support::TempDrive folder("cfg");
-  return folder.root();
+fuzz_support::DriveMachine& box() {
+  static fuzz_support::DriveMachine b("cfg", "[video]\nadapter = none\n[lpt1]\nendpoint = none\n");
+  return b;
 }
 
 bool in_lists() {
@@ -46,9 +46,7 @@ bool keep_only_config(const std::filesystem::path& dir) {
   bool found = false;
   std::vector<std::string> others;  // removed after the listing, which they would disturb
   pc::for_each_entry(dir.string(), [&](std::string_view name) {
-    std::string low(name);
-    for (char& ch : low) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    if (low == "inkdesk.cfg" && !found) {
+    if (pc::lower(name) == "inkdesk.cfg" && !found) {
       g_name = name;
       found = true;
     } else {
@@ -60,27 +58,15 @@ bool keep_only_config(const std::filesystem::path& dir) {
   return found;
 }
 
-pc::Machine& machine() {
-  static const std::unique_ptr<pc::Machine> m = [] {
-    auto built = std::make_unique<pc::Machine>(
-        pc::Settings::parse("[clock]\nmode = virtual\n[video]\nadapter = none\n"
-                            "[lpt1]\nendpoint = none\n[drive.C]\npath = " +
-                            drive().string() + "\n"));
-    built->runtime().set_stderr_echo(false);
-    return built;
-  }();
-  return *m;
-}
-
 }  // namespace
 
 // One input; false when a property does not hold. The panel sits in the drive's root, as a
 // program started from C:\ finds its files: each DOS path then takes one folder look-up.
 bool one(const uint8_t* data, size_t size) {
-  const std::filesystem::path& dir = drive();
+  const std::filesystem::path& dir = box().root();
   fuzz_support::put_file((dir / g_name).string(), data, size);
 
-  pc::Machine& m = machine();
+  pc::Machine& m = box().machine();
   pc::CurrentMachine use(m);
   panel::reset_printer_state();
   panel::reset_config();

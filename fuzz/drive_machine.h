@@ -9,10 +9,11 @@ namespace fuzz_support {
 
 class DriveMachine {
  public:
-  explicit DriveMachine(const char* tag)
+  // `more`: settings beside the virtual clock and the drive.
+  explicit DriveMachine(const char* tag, const std::string& more = "")
       : drive_(tag),
-        machine_(pc::Settings::parse(
-            "[clock]\nmode = virtual\n[drive.C]\npath = " + drive_.root().string() + "\n")) {
+        machine_(pc::Settings::parse("[clock]\nmode = virtual\n" + more +
+                                     "[drive.C]\npath = " + drive_.root().string() + "\n")) {
     machine_.runtime().set_stderr_echo(false);
   }
   const std::filesystem::path& root() const { return drive_.root(); }

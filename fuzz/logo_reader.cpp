@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 
+#include "fuzz/drive_machine.h"
 #include "fuzz/machine.h"
-#include "fuzz/temp_drive.h"
 #include "panel/logo.h"
 #include "panel/panel.h"
 #include "pc/machine.h"
@@ -23,19 +22,9 @@ namespace fuzz_logo {
 
 namespace {
 
-const std::filesystem::path& drive() {
-  static const fuzz_support::TempDrive folder("logo");
-  return folder.root();
-}
-
-pc::Machine& machine() {
-  static const std::unique_ptr<pc::Machine> m = [] {
-    auto built = std::make_unique<pc::Machine>(pc::Settings::parse(
-        "[clock]\nmode = virtual\n[drive.C]\npath = " + drive().string() + "\n"));
-    built->runtime().set_stderr_echo(false);
-    return built;
-  }();
-  return *m;
+fuzz_support::DriveMachine& box() {
+  static fuzz_support::DriveMachine b("logo");
+  return b;
 }
 
 // Planes hold pixel (x, y) at byte y * 80 + x / 8, bit 7 - x % 8. The screen was clear before
@@ -65,9 +54,9 @@ FUZZ_HELPER bool only_inside(int x0, int y0, int x1, int y1) {
 }  // namespace
 
 bool one(const uint8_t* data, size_t size) {
-  static const std::string file = (drive() / "QX2740" / "ORVLOGO.BMP").string();
+  static const std::string file = (box().root() / "QX2740" / "ORVLOGO.BMP").string();
   fuzz_support::put_file(file, data, size);
-  pc::Machine& m = machine();
+  pc::Machine& m = box().machine();
   pc::CurrentMachine use(m);
   tk::reset_display();
   tk::linkhan(tk::_stdhan_HGCEGA_all_link);

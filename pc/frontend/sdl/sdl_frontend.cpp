@@ -248,9 +248,10 @@ class SdlFrontend final : public Frontend {
   // Shows a frame when display memory changed and the pacer lets it; the memory is compared
   // with a copy of what was shown, which costs far less than a scan-out.
   void present(Machine& m) {
-    if (!pacer_.pending() && (memory_changed(m) || dirty_)) pacer_.changed();
+    const bool fresh = !pacer_.pending();  // nothing waits: the memory is compared now
+    if (fresh && (memory_changed(m) || dirty_)) pacer_.changed();
     if (!pacer_.due(SDL_GetTicks())) return;
-    memory_changed(m);  // the copy is what this frame shows
+    if (!fresh) memory_changed(m);  // the copy is what this frame shows
     dirty_ = false;
     scanout(m, frame_);
     pacer_.shown(SDL_GetTicks());

@@ -1,7 +1,9 @@
 // The sample printout goes byte by byte through the BIOS printer service, each byte only once
-// the port reports the printer ready. Waiting for a printer that stays not ready polls the
-// keyboard, so Esc can give the wait up (and Alt-X, which ends the program after the page is
-// closed); that poll is also where the machine idles.
+// the port reports the printer ready. A printer can stop being ready between that look and the
+// send (the port is shared, the paper runs out): a byte the BIOS gives up on is sent again once
+// the printer is back, so each byte reaches it exactly once. Waiting for a printer that stays
+// not ready polls the keyboard, so Esc can give the wait up (and Alt-X, which ends the program
+// after the page is closed); that poll is also where the machine idles.
 #include <cstdint>
 #include <cstring>
 
@@ -38,6 +40,14 @@ bool wait_until_ready() {
   return true;
 }
 
+// One byte, sent again after each time-out until the printer has it; false when a stop key
+// gave the wait up first.
+bool send_byte(uint8_t b) {
+  while (wait_until_ready())
+    if (bios_put(b)) return true;
+  return false;
+}
+
 // The file is looked for beside the program only: a name with a drive or a folder in it names
 // no file there.
 bool beside_program(const char* name) {
@@ -48,12 +58,8 @@ bool beside_program(const char* name) {
 bool send_file(const char* name) {
   Stream in(name, "rb");
   if (!in.f) return false;
-  while (wait_until_ready()) {
-    const int c = pc::crt::fgetc(in.f);
-    if (c == pc::crt::kEOF || stopped()) break;
-    const uint8_t b = uint8_t(c);
-    bios_print(&b, 1);
-  }
+  for (int c; (c = pc::crt::fgetc(in.f)) != pc::crt::kEOF;)
+    if (stopped() || !send_byte(uint8_t(c))) break;
   return true;
 }
 
@@ -69,7 +75,13 @@ void print_txt(const char* txt_file) {
     result_ng(MSG_Result_Filenot);
     return;
   }
-  bios_print(kPageEnd, sizeof kPageEnd);
+  // A stopped printout still closes its page where the printer takes it; a whole one waits for
+  // the printer as its bytes did.
+  if (stop_key)
+    bios_print(kPageEnd, sizeof kPageEnd);
+  else
+    for (uint8_t b : kPageEnd)
+      if (!send_byte(b)) break;
   beep_ok();
   if (stop_key == kAltX) exit_program();
 }

@@ -166,15 +166,28 @@ void fill_variable_bytes(int no) {
 
 }  // namespace
 
+namespace {
+
+// Print character on the port LPT; the BIOS status byte it answers with.
+uint8_t bios_print_char(uint8_t b) {
+  pc::Regs r;
+  r.ax = b;  // AH 0: print character
+  r.dx = uint16_t(LPT - 1);
+  pc::int17(r);
+  return r.ah();
+}
+
+constexpr uint8_t kTimeOut = 0x01, kIoError = 0x08;
+
+}  // namespace
+
+bool bios_put(uint8_t b) {
+  return !(bios_print_char(b) & kTimeOut);
+}
+
 bool bios_print(const uint8_t* bytes, int n) {
-  constexpr uint8_t kNotTaken = 0x01 | 0x08;  // time-out, I/O error
-  for (int i = 0; i < n; ++i) {
-    pc::Regs r;
-    r.ax = bytes[i];  // AH 0: print character
-    r.dx = uint16_t(LPT - 1);
-    pc::int17(r);
-    if (r.ah() & kNotTaken) return false;
-  }
+  for (int i = 0; i < n; ++i)
+    if (bios_print_char(bytes[i]) & (kTimeOut | kIoError)) return false;
   return true;
 }
 

@@ -18,6 +18,9 @@ int printCode(int menu, int item, int value);
 // Bytes to the port LPT one at a time through the BIOS printer service, as they are; false (and
 // the rest not sent) at the first byte the BIOS reports not taken (its time-out or I/O error).
 bool bios_print(const uint8_t* bytes, int n);
+// One byte through the BIOS printer service; true when the port took it (the BIOS gave up with
+// its time-out bit only when the byte never left).
+bool bios_put(uint8_t b);
 
 // The command number printCode uses for a menu position; -1 when the position has none.
 int command_number(int menu, int item, int value);

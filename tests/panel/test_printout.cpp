@@ -75,6 +75,31 @@ TEST_F(Printout, EscGivesUpTheWaitForAPrinterThatIsNotReady) {
   EXPECT_EQ(printed(), sample_ + "\r\f");
 }
 
+// The printer stops taking bytes at the key poll before the k-th byte's send, stays away for a
+// few polls and comes back: each byte reaches it exactly once, then the page end.
+TEST_F(Printout, APrinterThatGoesAwayMidWayGetsEveryByteOnce) {
+  std::string big;
+  for (int i = 0; i < 100; ++i) big += "0123456789";
+  write_data("BIG.TXT", big);
+  struct Fault {
+    const char *away, *back;
+  };
+  for (Fault f : {Fault{"paper out", "paper in"}, Fault{"offline on", "offline off"},
+                  Fault{"port-error on", "port-error off"}}) {
+    for (int k : {1, 11, 500, 1000}) {
+      fs::remove_all(out_);
+      for (int i = 1; i < k; ++i) then([] {});
+      then([this, f] { sim(f.away); });
+      for (int i = 0; i < 5; ++i) then([] {});
+      then([this, f] { sim(f.back); });
+      panel::print_txt("BIG.TXT");
+      EXPECT_EQ(printed(), big + "\r\f") << f.away << " before byte " << k;
+      EXPECT_TRUE(user_->steps.empty()) << f.away << " before byte " << k;
+      user_->steps.clear();
+    }
+  }
+}
+
 TEST_F(Printout, AMissingFileIsReportedAndNothingIsPrinted) {
   for (bool ready : {true, false}) {
     if (!ready) sim("offline on");

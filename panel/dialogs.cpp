@@ -161,6 +161,8 @@ int select_port(int emul2, int cur_window) {
     beep_ng();
     return LPT;
   }
+  // The poll then looks for a printer still missing at once, whatever it had given up on.
+  retry_detection_now();
   if (chosen == LPT) return LPT;
 
   LPT = int16_t(chosen);

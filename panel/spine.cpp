@@ -15,6 +15,7 @@
 #include "panel/printer/detect.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
+#include "panel/printer/wait.h"
 #include "panel/regions.h"
 #include "panel/viewer.h"
 #include "pc/services.h"
@@ -45,6 +46,11 @@ void save_at_forced_end() {
   if (!config_unsaved) return;
   config_unsaved = false;
   put_config();
+}
+
+// A key or a click waiting: the printer link ends the waits the user would otherwise sit through.
+bool user_input() {
+  return pc::input_waiting() || tk::meq_haspress();
 }
 
 void userinithan() {
@@ -194,6 +200,7 @@ void start_up(int argc, char** argv) {
 
   get_config();
   initialize();
+  set_wait_breaker(user_input);
   config_unsaved = true;
   pc::atexit(save_at_forced_end);
   mainwin();
@@ -265,6 +272,7 @@ void reset_spine_for_tests() {
   befo = 0;
   key = 0;
   config_unsaved = false;
+  reset_waits();
   reset_regions_for_tests();
 }
 

@@ -123,4 +123,8 @@ void interrupt_point() {
   current().interrupt_point();
 }
 
+bool input_waiting() {
+  return current().input_waiting();
+}
+
 }  // namespace pc

@@ -92,6 +92,15 @@ void Machine::idle() {
   interrupt_point();
 }
 
+bool Machine::input_waiting() {
+  if (frontend_ && !in_interrupt_point_) {
+    NoReentry guard(in_interrupt_point_);
+    frontend_->offer_input(*this);
+  }
+  interrupt_point();
+  return keyboard_->pending() > 0;
+}
+
 Machine& current() {
   if (!g_current) {
     std::fputs("internal error: a PC service was called with no current machine\n", stderr);

@@ -51,6 +51,9 @@ class Machine {
   // A polling pass found nothing to do: wait for the host a little (real clock) or advance the
   // virtual clock, so that no loop spins a host core.
   void idle();
+  // An interrupt point in a wait that input may end: the front-end offers what input is due;
+  // true when a key waits.
+  bool input_waiting();
   // The program did real work (a byte went to a printer): its next poll is not an idle one, so
   // a loop that checks the keyboard between bytes runs at full speed instead of sleeping a
   // slice per byte. The virtual clock still advances as for any poll.

@@ -133,6 +133,10 @@ int32_t time();           // calendar time in seconds; interrupt point
 void delay(unsigned ms);  // waits (real clock) or advances the virtual clock; interrupt point
 void tone(unsigned hz, unsigned ms);  // speaker at hz for ms, then silent; waits like delay()
 void interrupt_point();               // deliver pending host events now (the mouse queue readers)
+// An interrupt point that also takes the input the host has for the program now, without
+// idling (a waiting program asks this between slices of a long wait); true when a key waits in
+// the type-ahead buffer. Mouse events reach the installed handler as at any interrupt point.
+bool input_waiting();
 
 // ---- Program run time ---------------------------------------------------------------------------
 

@@ -34,8 +34,19 @@ int detect_printer();
 // STATUS after the start-up detection left code: 0 ready, 15 an unknown device ID, 1 otherwise.
 int detection_status(int code);
 // The steps again after a port change, on the channel: a status code (0 ready, 1 no connection,
-// 14 a query without a usable reply, 15 an unknown device ID), the last failure winning.
+// 14 a query without a usable reply, 15 an unknown device ID), the last failure winning. Input
+// may end its waits: the step then counts as failed.
 int detect_new_port();
+
+// What a detection in the status poll came to: the status code of the first step that failed (0
+// when all passed), or a busy channel, or input that ended it before a step that had not yet
+// failed (broken: the steps left are still missing).
+struct Detection {
+  int code = 0;
+  bool busy = false, broken = false;
+};
+// The poll's detection steps whose known-flag is still 0, in its order; input may end its waits.
+Detection detect_missing();
 
 // 0 connected and ready, 1 not ready, 2 port error, 3 channel or driver error.
 int check_connect();

@@ -1,11 +1,14 @@
 // The detection as one sequence over the steps, run by a table of tries, pauses and failure
-// codes: one table for the start-up, one for a new port.
+// codes: one table for the start-up, one for a new port, one for the status poll. The start-up
+// waits out every pause; the other two repeat a detection while the panel is in use, so input
+// may end their waits (wait.h), which ends the sequence.
 #include "panel/printer/bidi.h"
 #include "panel/printer/detect.h"
 #include "panel/printer/ink.h"
 #include "panel/printer/options.h"
+#include "panel/printer/state.h"
 #include "panel/printer/status.h"
-#include "pc/services.h"
+#include "panel/printer/wait.h"
 
 namespace panel {
 
@@ -13,6 +16,7 @@ namespace {
 
 constexpr unsigned kStepPauseMs = 200;
 constexpr unsigned kHeadsPauseMs = 1000;
+constexpr unsigned kPacketPauseMs = 500;  // between the poll's cartridge queries
 
 enum class DetectStep { connect, port, device_id, heads, inklevel, options, select_dsa };
 
@@ -28,6 +32,7 @@ struct StepRule {
   bool ends;                 // a failure ends the sequence
 };
 constexpr int kOwnResult = -1;
+constexpr int kBusyEnds = -2;  // a busy channel ends the sequence at once, with no code
 
 // The start-up: every step must pass, in this order, and the first failure is the code.
 const StepRule kStartup[] = {
@@ -49,6 +54,33 @@ const StepRule kNewPort[] = {
     {DetectStep::heads, 50, 0, kHeadsPauseMs, 0, kStatusComm, kStatusComm, false},
     {DetectStep::inklevel, 3, 0, 0, 0, kStatusComm, kStatusComm, false},
 };
+
+// The poll: the steps whose known-flag is still 0, the first failure ending it.
+const StepRule kPoll[] = {
+    {DetectStep::select_dsa, 50, 0, 0, kStepPauseMs, kStatusComm, kBusyEnds, true},
+    {DetectStep::device_id, 1, 0, 0, kStepPauseMs, kStatusUnknownId, kBusyEnds, true},
+    {DetectStep::options, 3, 0, 0, 0, kStatusComm, kBusyEnds, true},
+    {DetectStep::heads, 20, 0, kPacketPauseMs, 0, kStatusComm, kBusyEnds, true},
+    {DetectStep::inklevel, 3, 0, 0, 0, kStatusComm, kBusyEnds, true},
+};
+
+// The flag a step sets once it has passed; nullptr for the steps that keep none.
+const int16_t* known_flag(DetectStep step) {
+  switch (step) {
+    case DetectStep::device_id:
+      return &ID_KNOWN;
+    case DetectStep::heads:
+      return &CARTDETECT;
+    case DetectStep::inklevel:
+      return &INKDETECT;
+    case DetectStep::options:
+      return &OPT_KNOWN;
+    case DetectStep::select_dsa:
+      return &SELECT_DSA;
+    default:
+      return nullptr;
+  }
+}
 
 int run_step(DetectStep step) {
   switch (step) {
@@ -83,37 +115,67 @@ bool passed(DetectStep step, int r) {
   }
 }
 
+// A pause of the sequence; false when input ended it.
+bool pause(unsigned ms) {
+  return !ms || link_pause(ms);
+}
+
 template <int N>
-int run_detection(const StepRule (&rules)[N]) {
-  int code = 0;
+Detection run_detection(const StepRule (&rules)[N], bool only_missing) {
+  Detection d;
   for (const StepRule& s : rules) {
+    const int16_t* flag = known_flag(s.step);
+    if (only_missing && flag && *flag == 1) continue;
     int r = 0;
     bool ok = false;
-    for (int i = 0; i < s.tries && !ok; ++i) {
+    step_begins();
+    for (int i = 0; i < s.tries && !ok && !waits_broken(); ++i) {
       r = run_step(s.step);
       ok = passed(s.step, r);
-      if (s.pause_each_ms) pc::delay(s.pause_each_ms);
-      if (!ok && s.pause_failed_ms) pc::delay(s.pause_failed_ms);
+      if (r == kExchangeBusy && s.on_busy == kBusyEnds) break;
+      if (!pause(s.pause_each_ms) || (!ok && !pause(s.pause_failed_ms))) break;
     }
-    if (s.pause_after_ms) pc::delay(s.pause_after_ms);
-    if (ok) continue;
-    const int rule = r == kExchangeBusy ? s.on_busy : s.on_fail;
-    const int failure = rule == kOwnResult ? r : rule;
-    if (failure == 0) continue;
-    code = failure;
-    if (s.ends) break;
+    if (r == kExchangeBusy && s.on_busy == kBusyEnds) {
+      d.busy = true;
+      break;
+    }
+    // Input that ended a wait ends the sequence: the step it cut short failed when the printer
+    // had its moment to answer, else it was not tried and stays missing.
+    if (waits_broken() && !ok && !broken_after_no_reply()) {
+      d.broken = true;
+      break;
+    }
+    if (!waits_broken()) pause(s.pause_after_ms);
+    if (!ok) {
+      const int rule = r == kExchangeBusy ? s.on_busy : s.on_fail;
+      const int failure = rule == kOwnResult ? r : rule;
+      if (failure != 0) {
+        d.code = failure;
+        if (s.ends) break;
+      }
+    }
+    if (waits_broken()) {
+      d.broken = true;
+      break;
+    }
   }
-  return code;
+  return d;
 }
 
 }  // namespace
 
 int detect_printer() {
-  return run_detection(kStartup);
+  return run_detection(kStartup, false).code;
 }
 
 int detect_new_port() {
-  return run_detection(kNewPort);
+  InterruptibleWaits waits;
+  return run_detection(kNewPort, false).code;
+}
+
+Detection detect_missing() {
+  InterruptibleWaits waits;
+  return run_detection(kPoll, true);
 }
 
 }  // namespace panel

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "panel/printer/bidi.h"
+#include "panel/printer/wait.h"
 #include "pc/services.h"
 
 namespace panel {
@@ -34,26 +35,32 @@ void bidi_drain() {
 
 bool bidi_wait_reply(int tries) {
   nBytes = 0;
+  reply_wait_begins();
   for (int i = 0; i < tries; ++i) {
-    pc::delay(kPauseMs);
+    if (!reply_pause(kPauseMs)) return false;
     nBytes = _BiDiRead(nHandle, buffer, kReadChunk, &nError);
     if (nBytes > 0) return true;
   }
+  reply_missed();
   return false;
 }
 
 int bidi_exchange(const uint8_t* request, int length, int tries, unsigned pause_ms) {
   if (length < 0) length = 0;
   if (length > int(sizeof buffer)) length = int(sizeof buffer);
+  if (waits_broken()) return kExchangeNone;  // the user came first: nothing more is asked
   nError = kBidiTimeouts;
   nHandle = _BiDiConnect(port, &nError);
   if (nError == kBidiBusy) return release_busy();
   bidi_drain();
   std::memcpy(buffer, request, size_t(length));
-  if (pause_ms) pc::delay(pause_ms);
-  nBytes = _BiDiWrite(nHandle, buffer, int16_t(length), &nError);
-  if (nError == kBidiBusy) return release_busy();
-  bool reply = nBytes == length && bidi_wait_reply(tries);
+  bool reply = false;
+  // Input that ended the pause before the request leaves the request unsent: the try failed.
+  if (!pause_ms || link_pause(pause_ms)) {
+    nBytes = _BiDiWrite(nHandle, buffer, int16_t(length), &nError);
+    if (nError == kBidiBusy) return release_busy();
+    reply = nBytes == length && bidi_wait_reply(tries);
+  }
   _BiDiRelease(nHandle, &nError);
   pc::delay(kPauseMs);
   return reply ? kExchangeReply : kExchangeNone;

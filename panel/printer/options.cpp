@@ -4,6 +4,7 @@
 
 #include "panel/printer/bidi.h"
 #include "panel/printer/state.h"
+#include "panel/printer/wait.h"
 
 namespace panel {
 
@@ -85,9 +86,12 @@ int check_options() {
 }
 
 int read_options(int tries) {
+  // A read-back the user waits for: a key or a click ends it as a failed try.
+  InterruptibleWaits waits;
+  step_begins();
   int r = 0;
-  for (int i = 0; i < tries && r != 1; ++i) r = check_options();
-  return r;
+  for (int i = 0; i < tries && r != 1 && !waits_broken(); ++i) r = check_options();
+  return waits_broken() && r != 1 ? 0 : r;
 }
 
 }  // namespace panel

@@ -2,6 +2,8 @@
 // steps still missing, and the status box with the ink gauge.
 #include "panel/printer/status.h"
 
+#include <iterator>
+
 #include "hbox/hbox.h"
 #include "panel/panel.h"
 #include "panel/printer/bidi.h"
@@ -27,7 +29,6 @@ namespace {
 
 constexpr unsigned kExchangePauseMs = 15;
 constexpr unsigned kPacketPauseMs = 500;
-constexpr unsigned kStepPauseMs = 200;
 constexpr int16_t kDrainChunk = 200;
 constexpr int kMaxDrainReads = 64;  // a driver that never stops saying "data waiting"
 
@@ -54,52 +55,37 @@ int error_status(uint8_t e) {
   return kStatusUndefined;
 }
 
-// Repeats a query until it gives `want` or the tries are used up; the last result.
-int repeat(int (*query)(), int tries, int want, unsigned pause_on_fail = 0) {
-  int r = 0;
-  for (int i = 0; i < tries; ++i) {
-    r = query();
-    if (r == want || r == kExchangeBusy) break;
-    if (pause_on_fail) pc::delay(pause_on_fail);
-  }
-  return r;
+// A detection the poll could not finish is tried again after a growing interval, so that a
+// printer that does not answer leaves the panel to the user between tries.
+constexpr int kRetrySeconds[] = {2, 4, 8, 16, 30};
+int failed_detections = 0;
+int32_t next_detection = 0;  // calendar seconds
+
+bool detection_missing() {
+  return SELECT_DSA == 0 || ID_KNOWN == 0 || OPT_KNOWN == 0 || CARTDETECT == 0 || INKDETECT == 0;
 }
 
-// The detection steps whose flag is still 0, while s is 0. False when one found the channel
-// busy: the poll then ends without touching the display.
+void detection_failed() {
+  constexpr int kSteps = int(std::size(kRetrySeconds));
+  next_detection =
+      pc::time() + kRetrySeconds[failed_detections < kSteps ? failed_detections : kSteps - 1];
+  if (failed_detections < kSteps) ++failed_detections;
+}
+
+// The detection steps still missing, when they are due, while s is 0. False when the poll is to
+// end without touching the display: the channel was busy, input ended the detection before a
+// step failed (the next poll goes on), or the next try is not due yet.
 bool missing_steps(int* s) {
-  if (*s == 0 && SELECT_DSA == 0) {
-    int r = repeat(select_dsa, 50, 1);
-    if (r == kExchangeBusy) return false;
-    if (r == 0) *s = kStatusComm;
-    pc::delay(kStepPauseMs);
+  if (*s != 0 || !detection_missing()) return true;
+  if (pc::time() < next_detection) return false;
+  const Detection d = detect_missing();
+  if (d.busy || (d.broken && d.code == 0)) return false;
+  if (d.code == 0) {
+    failed_detections = 0;
+    return true;
   }
-  if (*s == 0 && ID_KNOWN == 0) {
-    int r = check_deviceID();
-    if (r == kExchangeBusy) return false;
-    if (r == 0) *s = kStatusUnknownId;
-    pc::delay(kStepPauseMs);
-  }
-  if (*s == 0 && OPT_KNOWN == 0) {
-    int r = repeat(check_options, 3, 1);
-    if (r == kExchangeBusy) return false;
-    if (r == 0) *s = kStatusComm;
-  }
-  if (*s == 0 && CARTDETECT == 0) {
-    int r = kHeadsNoReply;
-    for (int i = 0; i < 20; ++i) {
-      r = check_heads();
-      if (r < kHeadsNoReply || r == kExchangeBusy) break;
-      pc::delay(kPacketPauseMs);
-    }
-    if (r == kExchangeBusy) return false;
-    if (r == kHeadsNoReply) *s = kStatusComm;
-  }
-  if (*s == 0 && INKDETECT == 0) {
-    int r = repeat(check_inklevel, 3, 1);
-    if (r == kExchangeBusy) return false;
-    if (r == 0) *s = kStatusComm;
-  }
+  detection_failed();
+  *s = d.code;
   return true;
 }
 
@@ -162,10 +148,12 @@ int check_status() {
       // The cartridge may have changed while the printer was off: the gauge is drawn anew.
       DISP_FLAG = 1;
       SELECT_DSA = ID_KNOWN = OPT_KNOWN = CARTDETECT = INKDETECT = 0;
+      retry_detection_now();
       pc::delay(kPacketPauseMs);
     } else if (effect == PacketEffect::ready) {
       DISP_FLAG = 1;
       CARTDETECT = INKDETECT = 0;
+      retry_detection_now();
       pc::delay(kPacketPauseMs);
     }
   }
@@ -174,10 +162,9 @@ int check_status() {
   return result;
 }
 
-void check_printer() {
-  current_time = pc::time();
-  if (current_time - start_time < Delay_time) return;
-  start_time = current_time;
+namespace {
+
+void poll() {
   int s = 0;
   if (BIDI_DRV == 1) {
     s = check_port();
@@ -199,8 +186,10 @@ void check_printer() {
       pc::delay(kExchangePauseMs);
     }
     if (s == kStatusNothing) {
-      if (STATUS != kStatusComm) return;
-      s = 0;  // a communication error is tried again
+      // A communication error is tried again, and so is a detection that is not complete (the
+      // user cut it short, or it was ignored at the start).
+      if (STATUS != kStatusComm && !detection_missing()) return;
+      s = 0;
     }
     if (!missing_steps(&s)) return;
   } else {
@@ -211,6 +200,22 @@ void check_printer() {
     DISP_FLAG = 0;
     show_status();
   }
+}
+
+}  // namespace
+
+void check_printer() {
+  current_time = pc::time();
+  if (current_time - start_time < Delay_time) return;
+  poll();
+  // The interval counts from the end of a poll: one that waited long on the printer still leaves
+  // the panel to the user before the next.
+  start_time = pc::time();
+}
+
+void retry_detection_now() {
+  failed_detections = 0;
+  next_detection = 0;
 }
 
 void display_status() {
@@ -232,6 +237,7 @@ void set_status_display(void (*show)()) {
 
 void reset_status_poll() {
   channel_not_ready = false;
+  retry_detection_now();
   show_status = display_status;
 }
 

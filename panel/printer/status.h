@@ -13,9 +13,13 @@ constexpr int kStatusReady = 0, kStatusNotReady = 1, kStatusPaperOut = 2, kStatu
               kStatusSoftware = 13, kStatusComm = 14, kStatusUnknownId = 15;
 constexpr int kStatusNothing = 99;  // check_status: nothing received, or no valid packet
 
-// One poll when Delay_time has passed since the last: port, status packets, the detection steps
-// still missing, and the display when something changed.
+// One poll when Delay_time has passed since the end of the last: port, status packets, the
+// detection steps still missing, and the display when something changed. A detection that fails
+// is tried again 2, 4, 8, 16 and then every 30 seconds, and input ends its waits.
 void check_printer();
+// The poll tries the missing detection steps at its next turn, whatever failed before (the user
+// asked for it, or the printer spoke).
+void retry_detection_now();
 // Reads what the printer sent on its own: a status code 0-13, 1 when the channel is busy, not
 // ready or failed (any status but idle or data waiting), 99 when nothing valid came.
 int check_status();

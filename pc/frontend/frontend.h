@@ -20,6 +20,10 @@ class Frontend {
   // on the real clock a front-end waits up to ms for a host event (0: the program is busy, only
   // take what the host has).
   virtual void idle(Machine& m, unsigned ms) = 0;
+  // The program is in a long wait that input may cut short: hand over the input that is due
+  // now, without waiting (the headless script's keys and clicks whose time has come). pump()
+  // already takes a window's events.
+  virtual void offer_input(Machine& m) { (void)m; }
   virtual void tone(unsigned hz, unsigned ms) = 0;
   // The program is ending with status (after its exit handlers ran).
   virtual void finish(Machine& m, int status) = 0;

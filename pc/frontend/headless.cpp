@@ -1,5 +1,8 @@
 // The headless front-end. Script commands run at idle points, when the program has polled for
-// input and found none, so the screen is settled whenever a snap is taken.
+// input and found none, so the screen is settled whenever a snap is taken. A program in a long
+// wait that input may end is offered the key or click that follows a `wait` whose time has come,
+// as a user's would reach it then; a key without a wait before it is typed when the program next
+// asks, and snaps and printer words wait for the next idle point.
 #include "pc/frontend/headless.h"
 
 #include <chrono>
@@ -37,14 +40,23 @@ class Headless final : public Frontend {
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
 
+  void offer_input(Machine& m) override { run(m, true); }
+
   void tone(unsigned, unsigned) override {}
   void finish(Machine&, int) override {}
 
  private:
-  // Runs commands until one gives the program input (true) or a wait has not yet elapsed.
-  bool run(Machine& m) {
+  static bool is_input(ScriptCommand::Kind k) {
+    return k != ScriptCommand::wait && k != ScriptCommand::snap && k != ScriptCommand::sim;
+  }
+
+  // Runs commands until one gives the program input (true) or a wait has not yet elapsed; with
+  // timed_only, also before anything but a wait and the input that follows one.
+  bool run(Machine& m, bool timed_only = false) {
+    bool timed = false;
     while (next_ < commands_.size()) {
       const ScriptCommand& c = commands_[next_];
+      if (timed_only && c.kind != ScriptCommand::wait && !(timed && is_input(c.kind))) return false;
       switch (c.kind) {
         case ScriptCommand::key:
           if (!push(m, KeyPress{c.word, key_by_name(c.text).held})) return false;
@@ -73,6 +85,7 @@ class Headless final : public Frontend {
           if (!waiting_) waiting_ = true, wait_end_ = m.clock().now_ms() + c.ms;
           if (m.clock().now_ms() < wait_end_) return false;
           waiting_ = false;
+          timed = true;
           ++next_;
           break;
         case ScriptCommand::snap:

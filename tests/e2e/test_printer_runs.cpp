@@ -137,6 +137,24 @@ TEST(PrinterStatus, AnUnansweredOptionsQueryIsACommunicationErrorUntilItIsAnswer
   EXPECT_EQ(count(before, " bidi1 write a5 00 04 50 e0 e7 ee\n"), 1 + 3);
 }
 
+// While a query goes unanswered the panel still takes the user's key at once: Down four seconds
+// into the silence moves the current button within a quarter of a second.
+TEST(PrinterStatus, AKeyIsActedOnAtOnceWhileAQueryGoesUnanswered) {
+  for (const char* query : {"options", "cartridge"}) {
+    e2e::Disk disk;
+    e2e::Run r = disk.run_panel("wait 100\nsim mute " + std::string(query) +
+                                "\nsim power-cycle\nwait 2500\nsnap a.png\nwait 4000\nkey "
+                                "Down\nwait 250\nsnap b.png\nkey Alt-X\n");
+    ASSERT_EQ(r.status, 0) << r.stderr_text;
+    EXPECT_TRUE(e2e::button_current(snap(disk, "a.png"), 0)) << query;
+    e2e::Image b = snap(disk, "b.png");
+    EXPECT_TRUE(e2e::button_current(b, 1)) << query;
+    EXPECT_TRUE(status_is(b, " Communication Error")) << query;
+    const long a_ms = time_of(r.trace, "snap a.png"), b_ms = time_of(r.trace, "snap b.png");
+    EXPECT_LE(b_ms - a_ms, 4000 + 250 + 250) << query << "\n" << r.trace;
+  }
+}
+
 // inkdesk.cfg as the user left it; Cancel must leave it so.
 const char kConfig[] =
     "\r\n[PRINTER]\r\nQuality =       1\r\nLines =         70\r\n\r\n[PORT]\r\nLPT =           "

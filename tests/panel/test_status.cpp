@@ -269,13 +269,48 @@ TEST_F(Poll, AStepThatFailsShowsACommunicationErrorUntilItSucceeds) {
   EXPECT_EQ(STATUS, 14);
   EXPECT_TRUE(shows(14));
   EXPECT_EQ(SELECT_DSA, 0);
-  poll();  // nothing received while 14 shows: the steps are tried again
+  poll();  // nothing received while 14 shows: the steps are still missing
   EXPECT_EQ(STATUS, 14);
   sim("reply normal");
-  poll();
+  const uint64_t answering = now();
+  while (STATUS != 0 && now() - answering < 60000) poll();
   EXPECT_EQ(STATUS, 0);
   EXPECT_TRUE(shows(0));
   EXPECT_EQ(SELECT_DSA + ID_KNOWN + OPT_KNOWN + CARTDETECT + INKDETECT, 5);
+  EXPECT_LE(now() - answering, 35000u);
+}
+
+// A printer that never answers: each detection try runs the step's tries, and the next try
+// comes 2, 4, 8, 16 and then 30 seconds after the end of the last, the poll itself going on
+// every 2 seconds between them. The poll keeps its time in whole seconds.
+TEST_F(Poll, AFailedDetectionIsTriedAgainAtAGrowingInterval) {
+  sim("reply none");
+  sim("power-cycle");
+  const std::string request = " bidi1 write a5 00 06 50 03 03 01 0f 0f\n";
+  const size_t at = mark();
+  while (now() < 200000) {
+    m().clock().advance(100);
+    panel::check_printer();
+  }
+  // The times of the selection requests, grouped into tries by the gaps between them.
+  std::vector<std::pair<uint64_t, uint64_t>> tries;  // first and last request of each try
+  const std::string t = since(at);
+  for (size_t p = t.find(request); p != std::string::npos; p = t.find(request, p + 1)) {
+    const size_t line = t.rfind('\n', p) + 1;
+    const uint64_t ms = std::stoull(t.substr(line, p - line));
+    if (tries.empty() || ms - tries.back().second > 1000)
+      tries.push_back({ms, ms});
+    else
+      tries.back().second = ms;
+  }
+  const int expected[] = {2, 4, 8, 16, 30, 30};
+  ASSERT_GE(tries.size(), std::size(expected) + 1);
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const uint64_t gap = tries[i + 1].first - tries[i].second;
+    EXPECT_GE(gap + 1000u, expected[i] * 1000u) << "after try " << i;  // whole seconds
+    EXPECT_LE(gap, expected[i] * 1000u + 3000u) << "after try " << i;
+  }
+  EXPECT_EQ(STATUS, 14);
 }
 
 TEST_F(Poll, AnUnknownDeviceIdAfterARestartShowsUnknownPrinter) {

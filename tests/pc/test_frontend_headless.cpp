@@ -34,6 +34,10 @@ struct Seen {
   std::string argv0;
   bool restored = false;
   bool started = false;
+  // The long wait "w" starts: when input ended it, what was typed by then, and the trace then.
+  uint64_t waited_ms = 0;
+  int pending_after_wait = 0;
+  std::string trace_after_wait;
 };
 Seen g_seen;
 
@@ -63,6 +67,14 @@ int tiny_program(int, char** argv) {
     if (k.al() == 27) return 0;
     if (k.al() == 'r')
       for (int y = 10; y < 20; ++y) pc::vram_plane(2)[y * 80 + 2] = 0xFF;  // x 16-23 red
+    if (k.al() == 'w') {
+      pc::Machine& m = pc::current();
+      const uint64_t start = m.clock().now_ms();
+      while (!pc::input_waiting() && m.clock().now_ms() - start < 10000) pc::delay(15);
+      g_seen.waited_ms = m.clock().now_ms() - start;
+      g_seen.pending_after_wait = m.keyboard().pending();
+      g_seen.trace_after_wait = m.trace().kept();
+    }
   }
 }
 
@@ -167,6 +179,23 @@ TEST_F(Headless, KeysTypingAndSnapsReachTheProgram) {
   EXPECT_NE(trace_.find(" snap shots_after.png\n"), std::string::npos);
   EXPECT_NE(trace_.find(" exit 0\n"), std::string::npos);
   EXPECT_LT(trace_.find("snap before.png"), trace_.find("snap shots_after.png"));
+}
+
+// A program in a wait that input may end gets the key that follows an elapsed wait at its time;
+// a key without a wait before it, a snap and a printer word wait for the program's next poll.
+TEST_F(Headless, ALongWaitIsOfferedTheKeyThatFollowsAWait) {
+  ASSERT_EQ(run("key w\nwait 500\nkey a\nkey b\nsnap after.png\nkey Esc\n"), 0) << stderr_;
+  EXPECT_GE(g_seen.waited_ms, 500u);
+  EXPECT_LE(g_seen.waited_ms, 530u);
+  EXPECT_EQ(g_seen.pending_after_wait, 1);  // a, not b
+  EXPECT_EQ(g_seen.trace_after_wait.find("snap"), std::string::npos);
+  ASSERT_EQ(g_seen.keys.size(), 4u);
+  EXPECT_EQ(g_seen.keys[1] & 0xFF, 'a');
+  EXPECT_EQ(g_seen.keys[2] & 0xFF, 'b');
+
+  // With no wait before the key, the long wait runs its length.
+  ASSERT_EQ(run("key w\nkey a\nkey Esc\n"), 0) << stderr_;
+  EXPECT_GE(g_seen.waited_ms, 10000u);
 }
 
 TEST_F(Headless, WaitLetsClockTimePass) {

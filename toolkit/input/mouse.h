@@ -42,6 +42,8 @@ mouevnque_t* meq_getevn();
 void meq_clrallevn();
 int meq_close();
 void meq_putevn(int evn, int btnstat, int x, int y);
+// Whether a button press waits in the queue (nothing is taken out).
+bool meq_haspress();
 
 extern mouevnque_t* _meq;  // the ring, allocated by meq_init
 extern int16_t _meqlen, _meqcurpos, _meqlastpos, _meqactive;

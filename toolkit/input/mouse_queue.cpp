@@ -48,6 +48,13 @@ mouevnque_t* meq_getevn() {
   return e;
 }
 
+bool meq_haspress() {
+  if (!_meqactive) return false;
+  for (int16_t i = _meqlastpos; i != _meqcurpos; i = int16_t((i + 1) % s_len))
+    if (_meq[i].evn & (MEV_LDOWN | MEV_RDOWN)) return true;
+  return false;
+}
+
 void meq_clrallevn() {
   pc::interrupt_point();
   if (_meqactive) _meqlastpos = _meqcurpos;

@@ -60,6 +60,8 @@ bool typed_lines(int* value) {
   char lines[8] = "";
   if (LINES >= 0 && LINES <= 999) std::snprintf(lines, sizeof lines, "%d", int(LINES));
   for (;;) {
+    // Every edit: a refusal leaves the result line's colours behind.
+    field_colours(9);
     const int r = watched([&] { return tk::hgetdata(lines, "999"); });
     if (r < 0 || tk::_lastkey == kEsc) return false;
     *value = atoi(lines);
@@ -75,7 +77,6 @@ bool typed_lines(int* value) {
 void lines_entry(const window_frame& f) {
   hbox1a(f.topx + 100, f.topy + 10, f.topx + 150, f.endy + 17, 1);
   tk::hgotopxy(f.topx + 113, f.topy + 17);
-  field_colours(9);
   int value = 0;
   const bool typed = typed_lines(&value);
   result_msg(MSG_Result_Clear, 0);

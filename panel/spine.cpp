@@ -53,11 +53,17 @@ bool user_input() {
   return pc::input_waiting() || tk::meq_haspress();
 }
 
+// The main window is laid out for 640 x 480. The automatic mode also takes EGA (350 lines) and
+// Hercules (400), where the lower part of the window, the result line among it, is not shown.
+constexpr int kLayoutWidth = 640, kLayoutLines = 480;
+
 void userinithan() {
   tk::linkhan(tk::_stdhan_HGCEGA_all_link);
   tk::inithan(tk::initstdhan, 0, nullptr, tk::_ENGMD1_font);
   tk::selecthan(tk::_all_select, tk::_autoselect(tk::_hanmode));
-  if (tk::hgraphresult() < 0) tk::puterr(MSG_Graphics_Mode_Err, 1);
+  const bool started = tk::hgraphresult() >= 0;
+  if (!started || tk::_pxwidth < kLayoutWidth || tk::_pyheight < kLayoutLines)
+    tk::puterr(MSG_Graphics_Mode_Err, 1);
 }
 
 // DOS passes the program's full path. Without a "\" the program was found in the current

@@ -1,6 +1,7 @@
 #pragma once
 // A data file of the panel open for one call: opened by name beside the program, closed on every
 // way out of the call.
+#include "panel/device_name.h"
 #include "panel/panel.h"
 #include "pc/dos/crt.h"
 
@@ -8,10 +9,10 @@ namespace panel {
 
 class Stream {
  public:
-  // f is nullptr when the name does not fit a path or the file cannot be opened.
+  // f is nullptr when the name is a device's, does not fit a path or the file cannot be opened.
   Stream(const char* name, const char* mode) {
     char path[128];
-    if (data_path(name, path, sizeof path)) f = pc::crt::fopen(path, mode);
+    if (!device_name(name) && data_path(name, path, sizeof path)) f = pc::crt::fopen(path, mode);
   }
   ~Stream() {
     if (f) pc::crt::fclose(f);

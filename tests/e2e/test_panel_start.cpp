@@ -1,6 +1,9 @@
 // The real inkdesk binary, headless, on a copy of the staged hard disk.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -36,26 +39,32 @@ TEST(PanelRun, KeysMoveTheCurrentButtonAndAltXEnds) {
   EXPECT_NE(e, std::string::npos) << r.trace;
 }
 
-TEST(PanelRun, NoUsableAdapterEndsWithTheVgaMessage) {
-  for (const char* adapter : {"none", "ega64", "egamono"}) {
-    e2e::Disk disk;
-    e2e::Run r = disk.run_panel("key Alt-X\n", std::string("[video]\nadapter = ") + adapter + "\n");
-    EXPECT_EQ(r.status, 1) << adapter;
-    EXPECT_NE(r.stderr_text.find("This program runs ONLY ON STANDARD VGA MONITORS!"),
-              std::string::npos)
-        << adapter << ": " << r.stderr_text;
-    EXPECT_EQ(r.trace.find(" mode 12\n"), std::string::npos) << adapter;
-  }
+// The last BIOS video mode the program set, -1 for none.
+int last_mode(const std::string& trace) {
+  const size_t at = trace.rfind(" mode ");
+  return at == std::string::npos ? -1 : std::stoi(trace.substr(at + 6), nullptr, 16);
 }
 
-TEST(PanelRun, HerculesRunsIn640x400) {
-  e2e::Disk disk;
-  e2e::Run r = disk.run_panel("snap h.png\nkey Alt-X\n", "[video]\nadapter = hercules\n");
-  ASSERT_EQ(r.status, 0) << r.stderr_text;
-  e2e::Image h;
-  ASSERT_TRUE(e2e::read_png(disk.root() / "h.png", &h));
-  EXPECT_EQ(h.width, 640);
-  EXPECT_EQ(h.height, 400);
+TEST(PanelRun, OnlyAVgaScreenTakesTheLayout) {
+  // The layout needs 640 x 480: EGA (350 lines) and Hercules (400) end as no adapter does, with
+  // the text mode back (colour 3, monochrome 7) before the message.
+  const struct {
+    const char* adapter;
+    int status, text_mode;
+  } cases[] = {{"vga", 0, 3},      {"ega", 1, 3},      {"ega64", 1, -1},
+               {"egamono", 1, -1}, {"hercules", 1, 7}, {"none", 1, -1}};
+  for (const auto& c : cases) {
+    e2e::Disk disk;
+    e2e::Run r = disk.run_panel("snap s.png\nkey Alt-X\n",
+                                std::string("[video]\nadapter = ") + c.adapter + "\n");
+    EXPECT_EQ(r.status, c.status) << c.adapter << ": " << r.stderr_text;
+    EXPECT_EQ(last_mode(r.trace), c.text_mode) << c.adapter << ": " << r.trace;
+    const bool told =
+        r.stderr_text.find("This program runs ONLY ON STANDARD VGA MONITORS!") != std::string::npos;
+    EXPECT_EQ(told, c.status == 1) << c.adapter << ": " << r.stderr_text;
+    // A refused screen ends before the first key: nothing of the panel is ever shown.
+    EXPECT_EQ(std::filesystem::exists(disk.root() / "s.png"), c.status == 0) << c.adapter;
+  }
 }
 
 TEST(PanelRun, ScriptUsedUpEndsWithStatus3) {

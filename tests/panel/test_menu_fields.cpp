@@ -140,6 +140,36 @@ TEST_F(Menus, TheLinesFieldOpensOverItsRowWithTheNumberInUse) {
   EXPECT_EQ(panel::LINES, 66);
 }
 
+TEST_F(Menus, ARefusedNumberIsEditedAgainInTheFieldsOwnColours) {
+  // The refusal is printed in the result line's colours; the field must not take them over. The
+  // field's cells start at x 554; the one under the cursor is left out.
+  const struct {
+    const char* what;
+    std::vector<uint16_t> keys;
+    const char* field;
+  } cases[] = {
+      {"4", typed("4") + kEnter, "4  "},      {"200", typed("200") + kEnter, "200"},
+      {"0", typed("0") + kEnter, "0  "},      {"129", typed("129") + kEnter, "129"},
+      {"empty", {kDel, kDel, kEnter}, "   "},
+  };
+  for (const auto& c : cases) {
+    then_key(letter('i'));
+    for (uint16_t k : c.keys) then_key(k);
+    then_check([&c] {
+      EXPECT_TRUE(result_is(panel::MSG_Result_LinesRange, 4)) << c.what;
+      EXPECT_TRUE(text_at(562, 227, c.field + 1, 15, 9)) << c.what;
+    });
+    then_key(letter('7'));  // and what is typed next
+    then_check([&c] {
+      EXPECT_TRUE(text_at(554, 227, "7", 15, 9)) << c.what;
+      EXPECT_TRUE(text_at(570, 227, " ", 15, 9)) << c.what;
+    });
+    then_key(kEsc);
+    in_menu(letter('s'));
+    EXPECT_EQ(panel::LINES, 60) << c.what;
+  }
+}
+
 TEST_F(Menus, TheSampleFileNameStartsAsSampleTxtAndEnterPrintsIt) {
   keep_printouts();
   copy_asset("panel/SAMPLE.TXT", "SAMPLE.TXT");

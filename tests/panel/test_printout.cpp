@@ -115,4 +115,31 @@ TEST_F(Printout, AMissingFileIsReportedAndNothingIsPrinted) {
   }
 }
 
+TEST_F(Printout, ADevicesNameIsNoSampleFile) {
+  // A file of each name lies in the folder, so only the name can turn it away; the driver's
+  // BIDI devices open in every folder.
+  const char* const devices[] = {"CON",   "PRN",      "AUX",    "NUL",   "CLOCK$", "COM1",
+                                 "COM2",  "COM3",     "COM4",   "LPT1",  "LPT2",   "LPT3",
+                                 "BIDI1", "BIDI2",    "BIDI3",  "bidi1", "Con",    "BIDI1.TXT",
+                                 "nul.x", "BIDI1   ", "LPT1 .T"};
+  for (const char* name : devices) {
+    fs::remove_all(out_);
+    write_data(name, "a file\r\n");
+    panel::result_msg(panel::MSG_Result_Clear, 0);
+    const size_t at = mark();
+    panel::print_txt(name);
+    EXPECT_EQ(printed(), "") << name;
+    EXPECT_TRUE(text_at(70, 408, panel::MSG_Result_Filenot, 4, 3)) << name;
+    EXPECT_EQ(count(since(at), " tone 500 150\n"), 1) << name;
+    EXPECT_EQ(count(since(at), " tone 850 "), 0) << name;
+  }
+  // Names that only look like a device's are files like any other.
+  for (const char* name : {"BIDI4", "CONS", "NULL.TXT", "LPT", "COM10"}) {
+    fs::remove_all(out_);
+    write_data(name, "a file\r\n");
+    panel::print_txt(name);
+    EXPECT_EQ(printed(), "a file\r\n\r\f") << name;
+  }
+}
+
 }  // namespace

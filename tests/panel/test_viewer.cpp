@@ -54,7 +54,9 @@ class Viewer : public Screens {
 
 TEST_F(Viewer, AMissingOrUnreadableFileIsReportedAndTheScreenStays) {
   std::filesystem::create_directories(screen_.dir() + "/QX2740/FOLDER.HLP");
-  for (const char* name : {"NOSUCH.HLP", "FOLDER.HLP"}) {
+  // A device's name is no file, even with a file of that name in the folder.
+  for (const char* file : {"CON", "NUL.HLP", "BIDI1"}) write_data(file, "row 1\r\n");
+  for (const char* name : {"NOSUCH.HLP", "FOLDER.HLP", "CON", "nul.hlp", "BIDI1", "CLOCK$"}) {
     const auto before = display_memory();
     const size_t at = mark();
     EXPECT_EQ(panel::view_txt(name), 0);

@@ -115,6 +115,11 @@ TEST_F(Composition, BackspaceTakesBackOneKey) {
       {"rrhklfr<BS><BS><BS><BS><BS><BS>", "[ㄱ]"},
       {"rrhklfr<BS><BS><BS><BS><BS><BS><BS>", "|"},
       {"ab<BS><BS><BS>x", "[ㅌ]"},
+      // A vowel that cannot join starts a syllable whose history begins empty.
+      {"rkk<BS>", "가|"},
+      {"dlk<BS>", "이|"},
+      {"hkhk<BS><BS>", "ㅘ|"},
+      {"rkk<BS>s", "가[ㄴ]"},
   };
   expect(cases, std::size(cases));
 }

@@ -96,6 +96,8 @@ TEST(TemplateEditor, HangulInATemplate) {
       {"XX-XX", "", true, "rkrk", "가-[가]", "가-가"},
       {"XX-X", "", true, "rkrk", "가-| ", "가-"},  // no room for the next syllable
       {"XXXX", "", true, "rk<BS><BS>", "|    ", ""},
+      {"XXXXXX", "ab", true, "<Home>hkhk<BS><BS>", "ㅘ|ab  ", "ㅘab"},
+      {"XXXXXX", "abcdef", true, "<Home><Ins>dlk<BS>", "이|ef  ", "이ef"},
       {"XXXX", "abcd", true, "<Home>rk", "[가]ab", "가ab"},
       {"XXXX", "abcd", true, "<Home><Ins>rk", "[가]cd", "가cd"},
       {"가XX", "", false, "ab", "가a|b", "가ab"},

@@ -85,6 +85,12 @@ TEST(LineEditor, HangulInTheLine) {
       {"", 1, true, "rk1", "|1"},
       {"abcdefgh", 8, true, "<Home>rk", "[가]abcdef"},  // the end falls out whole
       {"abcdef가", 8, true, "<Home>rk", "[가]abcdef"},
+      // Backspace back to the empty start of a syllable that a lone vowel began.
+      {"", 20, true, "rkk<BS>", "가|", "가"},
+      {"ab", 20, true, "<Home>rkk<BS>", "가|ab", "가ab"},
+      {"ab", 20, true, "<Home>dlk<BS>", "이|ab", "이ab"},
+      {"", 20, true, "<Ins>rkk<BS>", "가|", "가"},
+      {"abcdef", 20, true, "<Home><Ins>rkk<BS>", "가|ef", "가ef"},
   };
   expect(ed, cases, std::size(cases));
 }

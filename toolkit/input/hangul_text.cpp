@@ -131,11 +131,14 @@ int _alphanum_process(int ch, hanindex_t* han, char* s, int* cursor, int max) {
 int _backspace_process(hanindex_t* han, char* s, int* cursor) {
   if (_isfixed(han)) return 0;
   if (_hanhistdepth > 0) --_hanhistdepth;
-  if (_hanhistdepth > 0) {
+  if (_hanhistdepth > 0)
     *han = _hanhistory[_hanhistdepth - 1];
-    return 0;
-  }
-  _inithanindex(han);
+  else
+    _inithanindex(han);
+  // A syllable started by a vowel that could not join has an empty state at the bottom of its
+  // history: reaching it ends the syllable as an empty history does.
+  if (!_isfixed(han)) return 0;
+  _hanhistdepth = 0;
   _strhdel(s, *cursor);
   _strhdel(s, *cursor);
   return 1;

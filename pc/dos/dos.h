@@ -67,6 +67,7 @@ class Dos {
     std::string host;  // the entry itself; the new name (upper case) when it is missing
     bool exists = false;
     bool is_dir = false;
+    bool read_only = false;  // an existing file DOS lets no one overwrite, cut or delete
   };
   bool resolve_for_writing(const std::string& dospath, Placement* out, uint16_t* error) const;
 

@@ -19,6 +19,11 @@ class Dos {
   Dos(Machine& m, const Settings& s);
   ~Dos();
 
+  // Whether every [drive.X] path of the settings names a host folder; false and *error (the
+  // setting, its value quoted, and why) for the first that does not. A program is not started
+  // on a machine that would lack a drive its settings give.
+  static bool check_drives(const Settings& s, std::string* error);
+
   // dsdx stands for the call's DS:DX buffer (DS:SI for 47h), esdi for ES:DI (the new name of 56h).
   void int21(Regs& r, void* dsdx, const void* esdi = nullptr);
 

@@ -67,7 +67,7 @@ int run(int argc, char** argv, ProgramMain entry, bool with_screen, const ToolOp
   else if (file_exists(beside))
     loaded = Settings::load(beside, &settings, &error);
   if (loaded && options.adjust && !options.adjust(settings, &error)) loaded = false;
-  if (!loaded || !settings.check(&error)) {
+  if (!loaded || !settings.check(&error) || !Dos::check_drives(settings, &error)) {
     complain(program, error);
     return kSetupFailed;
   }

@@ -194,6 +194,9 @@ Settings Settings::parse(std::string_view text, std::string* error) {
   auto fail = [&](const char* what) {
     if (error && error->empty()) *error = "line " + std::to_string(lineno) + ": " + what;
   };
+  // Editors on other systems often begin a UTF-8 file with its byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   while (!text.empty()) {
     size_t nl = text.find('\n');
     std::string_view line = text.substr(0, nl);

@@ -15,8 +15,8 @@ class Settings {
   Settings() = default;
 
   // Parses INI text: "[section]" lines (optionally followed by one "key = value"), "key = value"
-  // lines, "#" or ";" comments. A malformed line sets *error (the first, with its line number)
-  // and parsing goes on with the next line.
+  // lines, "#" or ";" comments; a UTF-8 byte-order mark at the start is skipped. A malformed
+  // line sets *error (the first, with its line number) and parsing goes on with the next line.
   static Settings parse(std::string_view text, std::string* error = nullptr);
   // Reads a file; false (and *error) when it cannot be read, is no regular file, is larger than
   // kMaxBytes or has a malformed line.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,14 @@ int index_of(char letter) {
 // Drive numbers of interrupt 21h: 0 the current drive, 1 A:, 2 B:, ...
 char letter_of(Dos::Impl& d, uint8_t number) {
   return number == 0 ? d.cur : char('A' + number - 1);
+}
+
+// Why a host folder cannot hold a drive; "" when it can.
+std::string folder_problem(const std::string& folder) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0)
+    return errno == ENOENT ? "no such folder" : std::strerror(errno);
+  return S_ISDIR(st.st_mode) ? "" : "a file, not a folder";
 }
 
 }  // namespace
@@ -60,10 +69,10 @@ Dos::Dos(Machine& m, const Settings& s) : impl_(std::make_unique<Impl>(m)) {
     std::string sec = std::string("drive.") + c;
     if (!s.has(sec, "path")) continue;
     std::string folder = s.path(sec, "path");
-    struct stat st;
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-      std::fprintf(stderr, "inkpc: drive %c: folder %s does not exist; the drive is left out\n", c,
-                   folder.c_str());
+    std::string problem = folder_problem(folder);
+    if (!problem.empty()) {  // check_drives refuses this before a program starts
+      std::fprintf(stderr, "inkpc: drive %c: %s: %s; the drive is left out\n", c, folder.c_str(),
+                   problem.c_str());
       continue;
     }
     add_drive(c, folder, s.get_bool(sec, "removable", false));
@@ -87,6 +96,19 @@ Dos::Dos(Machine& m, const Settings& s) : impl_(std::make_unique<Impl>(m)) {
 }
 
 Dos::~Dos() = default;
+
+bool Dos::check_drives(const Settings& s, std::string* error) {
+  for (char c = 'a'; c <= 'z'; ++c) {
+    std::string sec = std::string("drive.") + c;
+    if (!s.has(sec, "path")) continue;
+    std::string problem = folder_problem(s.path(sec, "path"));
+    if (!problem.empty()) {
+      if (error) *error = "[" + sec + "] path = " + quoted(s.get(sec, "path")) + ": " + problem;
+      return false;
+    }
+  }
+  return true;
+}
 
 bool Dos::has_drive(char letter) const {
   return impl_->drive(letter) != nullptr;

@@ -19,6 +19,11 @@ class Dos {
   Dos(Machine& m, const Settings& s);
   ~Dos();
 
+  // Whether every [drive.X] path of the settings names a host folder; false and *error (the
+  // setting, its value quoted, and why) for the first that does not. A program is not started
+  // on a machine that would lack a drive its settings give.
+  static bool check_drives(const Settings& s, std::string* error);
+
   // dsdx stands for the call's DS:DX buffer (DS:SI for 47h), esdi for ES:DI (the new name of 56h).
   void int21(Regs& r, void* dsdx, const void* esdi = nullptr);
 
@@ -67,6 +72,7 @@ class Dos {
     std::string host;  // the entry itself; the new name (upper case) when it is missing
     bool exists = false;
     bool is_dir = false;
+    bool read_only = false;  // an existing file DOS lets no one overwrite, cut or delete
   };
   bool resolve_for_writing(const std::string& dospath, Placement* out, uint16_t* error) const;
 

@@ -47,7 +47,10 @@ struct Call {
   }
 };
 
-void open_or_create(Dos::Impl& d, Call c, const char* name, int access, bool create) {
+// Opens a file, or with `create` makes it or cuts it to nothing; a create gives it the
+// read-only attribute when `attrib` asks for it, and still hands back a handle for writing.
+void open_or_create(Dos::Impl& d, Call c, const char* name, int access, bool create,
+                    uint8_t attrib = 0) {
   if (!name) return c.fail(kErrPathNotFound);
   if (access > 2) return c.fail(kErrBadAccessCode);
   int slot = free_slot(d);
@@ -63,6 +66,8 @@ void open_or_create(Dos::Impl& d, Call c, const char* name, int access, bool cre
   } else {
     if (n.is_dir) return c.fail(kErrAccessDenied);
     if (!create && !n.exists) return c.fail(kErrFileNotFound);
+    if (n.exists && (n.attrib & kAttrReadOnly) && (create || access != 0))
+      return c.fail(kErrAccessDenied);
     int flags = create ? (O_RDWR | O_CREAT | O_TRUNC)
                        : (access == 0   ? O_RDONLY
                           : access == 1 ? O_WRONLY
@@ -73,6 +78,8 @@ void open_or_create(Dos::Impl& d, Call c, const char* name, int access, bool cre
     of->fd = std::make_unique<HostFd>(fd);
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return c.fail(kErrAccessDenied);
+    if (create && (attrib & kAttrReadOnly) && ::fchmod(fd, st.st_mode & 07777 & ~0222) != 0)
+      return c.fail(kErrAccessDenied);
     ::fcntl(fd, F_SETFL, 0);  // O_NONBLOCK is the only status flag the open set
     of->drive = n.drive;
   }
@@ -236,6 +243,7 @@ void delete_file(Dos::Impl& d, Call c, const char* name) {
   if (n.error) return c.fail(n.error);
   if (!n.device.empty() || n.is_dir) return c.fail(kErrAccessDenied);
   if (!n.exists) return c.fail(kErrFileNotFound);
+  if (n.attrib & kAttrReadOnly) return c.fail(kErrAccessDenied);
   if (::unlink(n.entry.c_str()) != 0) return c.fail(from_errno(errno));
 }
 
@@ -248,6 +256,7 @@ void rename_file(Dos::Impl& d, Call c, const char* from, const char* to) {
   if (!a.device.empty() || !b.device.empty() || a.is_root) return c.fail(kErrAccessDenied);
   if (!a.exists) return c.fail(kErrFileNotFound);
   if (a.drive != b.drive) return c.fail(kErrNotSameDevice);
+  // Nothing is renamed over, read-only or not; a read-only file itself may move, as DOS lets it.
   if (b.exists) return c.fail(kErrAccessDenied);
   if (::rename(a.entry.c_str(), b.host.c_str()) != 0) return c.fail(from_errno(errno));
 }
@@ -277,10 +286,7 @@ void attributes(Dos::Impl& d, Call c, const char* name) {
   if (!n.device.empty() || n.is_root) return c.fail(kErrFileNotFound);
   if (!n.exists) return c.fail(kErrFileNotFound);
   if (c.r.al() == 0x00) {
-    uint16_t a = n.is_dir ? 0x10 : 0x20;
-    if (::access(n.host.c_str(), W_OK) != 0) a |= 0x01;
-    c.r.cx = a;
-    c.r.ax = a;
+    c.r.cx = c.r.ax = n.attrib;
     return;
   }
   if (c.r.al() != 0x01) return c.fail(kErrFunction);
@@ -288,7 +294,7 @@ void attributes(Dos::Impl& d, Call c, const char* name) {
   struct stat st;
   if (::stat(n.host.c_str(), &st) != 0) return c.fail(kErrAccessDenied);
   mode_t mode = st.st_mode & 07777;
-  mode = (c.r.cx & 0x01) ? mode_t(mode & ~0222) : mode_t(mode | 0200);
+  mode = (c.r.cx & kAttrReadOnly) ? mode_t(mode & ~0222) : mode_t(mode | S_IWUSR);
   if (::chmod(n.host.c_str(), mode) != 0) return c.fail(kErrAccessDenied);
 }
 
@@ -304,7 +310,7 @@ void dos_file_service(Dos::Impl& d, Regs& r, void* dsdx, const void* esdi) {
       return remove_dir(d, c, name);
     case 0x3C:
       if (r.cx & 0x18) return c.fail(kErrAccessDenied);  // no volume labels or directories
-      return open_or_create(d, c, name, 2, true);
+      return open_or_create(d, c, name, 2, true, uint8_t(r.cx));
     case 0x3D:
       return open_or_create(d, c, name, r.al() & 0x07, false);
     case 0x41:

@@ -45,7 +45,7 @@ void fill_dta(uint8_t* dta, const std::pair<std::string, std::string>& match) {
   struct stat st;
   if (::stat(host.c_str(), &st) != 0) std::memset(&st, 0, sizeof st);
   std::memset(dta + 0x15, 0, 43 - 0x15);
-  dta[0x15] = S_ISDIR(st.st_mode) ? 0x10 : 0x20;
+  dta[0x15] = attributes_of(st.st_mode);
   std::tm tm{};
   time_t t = st.st_mtime;
   ::localtime_r(&t, &tm);

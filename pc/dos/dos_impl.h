@@ -1,5 +1,7 @@
 #pragma once
 // The emulated DOS's inner state, shared by the files of pc/dos only.
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -33,6 +35,15 @@ enum DosError : uint16_t {
   kErrSeek = 0x19,
   kErrGeneral = 0x1F,
 };
+
+// Attribute bits of a directory entry. DOS's read-only bit stands for a host entry without its
+// owner's write bit; it is read from the mode itself, since a program run as root would write
+// through the permission and DOS refuses the write whoever asks.
+constexpr uint8_t kAttrReadOnly = 0x01, kAttrDirectory = 0x10, kAttrArchive = 0x20;
+inline uint8_t attributes_of(mode_t st_mode) {
+  uint8_t a = S_ISDIR(st_mode) ? kAttrDirectory : kAttrArchive;
+  return (st_mode & S_IWUSR) ? a : uint8_t(a | kAttrReadOnly);
+}
 
 struct DosDrive {
   bool present = false;
@@ -77,6 +88,7 @@ struct DosName {
   bool exists = false;
   bool is_dir = false;
   bool is_root = false;
+  uint8_t attrib = 0;     // an existing entry's attribute bits
   bool via_link = false;  // a component below the root is a symbolic link
   std::string device;     // the registered device the name stands for, when it does
   std::string dos;        // the DOS path below the root, "QX2740\INKDESK.CFG" ("" for the root)

@@ -234,12 +234,14 @@ DosName resolve_name(const Dos::Impl& d, std::string_view p) {
     n.host = path;
     n.exists = true;
     n.is_dir = is_dir;
+    n.attrib = attributes_of(st.st_mode);
     return n;
   }
   n.host = n.entry = root;
   n.exists = true;
   n.is_dir = true;
   n.is_root = true;
+  n.attrib = kAttrDirectory;
   return n;
 }
 

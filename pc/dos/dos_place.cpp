@@ -17,6 +17,7 @@ bool Dos::resolve_for_writing(const std::string& dospath, Placement* out, uint16
   out->host = n.entry;
   out->exists = n.exists;
   out->is_dir = n.is_dir;
+  out->read_only = n.exists && !n.is_dir && (n.attrib & kAttrReadOnly);
   if (error) *error = 0;
   return true;
 }

@@ -10,11 +10,14 @@ namespace {
 
 int stop_after = 0;
 
-bool file_exists(const char* dospath) {
+constexpr uint16_t kReadOnly = 0x01, kDirectory = 0x10;
+
+// The attributes of the file under the name; -1 when no file stands there.
+int file_attributes(const char* dospath) {
   Regs r;
   r.ax = 0x4300;
   int21(r, const_cast<char*>(dospath));
-  return !r.cf && !(r.cx & 0x10);
+  return r.cf || (r.cx & kDirectory) ? -1 : r.cx;
 }
 
 }  // namespace
@@ -37,7 +40,14 @@ int replace_close(const Replace& r, File* out) {
     return kReplaceWrite;
   }
   if (stop_after == 1) return kReplaced;
-  bool had_old = r.backup && file_exists(r.file);
+  // DOS would let the read-only file move to the backup name, and the new one would then stand
+  // in its place: that is an overwrite all the same, and a read-only file is never overwritten.
+  const int old = file_attributes(r.file);
+  if (old >= 0 && (old & kReadOnly)) {
+    remove(r.temp);
+    return kReplaceInstall;
+  }
+  bool had_old = r.backup && old >= 0;
   if (had_old) {
     remove(r.backup);
     if (rename(r.file, r.backup) != 0) {

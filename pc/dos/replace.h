@@ -4,7 +4,8 @@
 // only once every write, the commit to the disk and the close have succeeded does the old file
 // move to its backup name and the new one take its place. Any failure leaves the old file whole
 // under its own name and no temporary file behind, so at every instant one complete file exists
-// under the name or (between the two renames) under the backup name.
+// under the name or (between the two renames) under the backup name. A read-only file is never
+// replaced, and a read-only file under the backup name is never removed: the rewrite fails.
 #include "pc/dos/crt.h"
 
 namespace pc::crt {
@@ -21,9 +22,9 @@ enum ReplaceResult : int {
   kReplaced = 0,
   kReplaceCreate = 1,   // the temporary file cannot be created
   kReplaceWrite = 2,    // a write, the commit or the close of the temporary file failed
-  kReplaceBackup = 3,   // the old file cannot take the backup name
-  kReplaceInstall = 4,  // the new file cannot take the name (a file stands there, or the rename
-                        // failed: the old one is back under it)
+  kReplaceBackup = 3,   // the old file cannot take the backup name (a read-only file holds it)
+  kReplaceInstall = 4,  // the new file cannot take the name (a file stands there, the old file
+                        // is read-only, or the rename failed: the old one is back under it)
 };
 
 // Creates the temporary file ("w", "wb"); nullptr when it cannot be made.

@@ -51,6 +51,43 @@ TEST(Installer, InstallsFromTheFloppyAndThePanelFindsItsDriverOnLpt2) {
   EXPECT_EQ(count(p.trace, " bidi1 "), 0);
 }
 
+// A read-only start-up file, or a read-only backup in the way, is left as it stands: that update
+// fails with its tone and message, and the rest of the installation goes on.
+TEST(Installer, ReadOnlyStartupFilesAndBackupsAreNotReplaced) {
+  const std::string kUsersBackup = "REM the user's own backup\r\n";
+  struct Case {
+    const char* what;
+    const char* read_only;
+    bool autoexec_updated, config_updated;
+  } cases[] = {
+      {"a read-only AUTOEXEC.BAK", "AUTOEXEC.BAK", false, true},
+      {"a read-only CONFIG.BAK", "CONFIG.BAK", true, false},
+      {"a read-only AUTOEXEC.BAT", "AUTOEXEC.BAT", false, true},
+      {"a read-only CONFIG.SYS", "CONFIG.SYS", true, false},
+  };
+  for (const Case& k : cases) {
+    e2e::Disk disk;
+    fresh_c(disk);
+    const fs::path ro = disk.c() / k.read_only;
+    const bool backup = fs::path(k.read_only).extension() == ".BAK";
+    if (backup) e2e::write_file(ro, kUsersBackup);
+    fs::permissions(ro, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    e2e::Run r = disk.run(floppy(disk) / "inkinst", "key Enter\nkey 2\nkey Enter\n", kFloppy);
+    ASSERT_EQ(r.status, 0) << k.what << r.stderr_text;
+    EXPECT_EQ(count(r.trace, " tone 500 150"), 1) << k.what << r.trace;
+    EXPECT_TRUE(fs::is_regular_file(disk.panel_dir() / "INKDESK")) << k.what;
+    const std::string autoexec = e2e::read_file(disk.c() / "AUTOEXEC.BAT");
+    EXPECT_EQ(autoexec == kAutoexec, !k.autoexec_updated) << k.what;
+    EXPECT_EQ(e2e::read_file(disk.c() / "CONFIG.SYS") == kConfig, !k.config_updated) << k.what;
+    // A read-only backup keeps the user's text; a read-only file gets no backup made of it.
+    const fs::path bak = fs::path(ro).replace_extension(".BAK");
+    EXPECT_EQ(fs::exists(bak) ? e2e::read_file(bak) : "<none>", backup ? kUsersBackup : "<none>")
+        << k.what;
+    for (const char* left : {"AUTOEXEC.TTT", "CONFIG.TTT"})
+      EXPECT_FALSE(fs::exists(disk.c() / left)) << k.what << " " << left;
+  }
+}
+
 TEST(Installer, ThePathCheckRefusesAFloppyTargetWithItsTone) {
   e2e::Disk disk;
   e2e::Run r = disk.run(disk.root() / "disk" / "A" / "inkinst",

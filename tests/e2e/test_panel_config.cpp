@@ -66,4 +66,23 @@ TEST(PanelConfig, AFullDiskAtExitKeepsTheWholeFileAndSaysSo) {
     EXPECT_NE(e.path().filename().string().rfind("CFG.", 0), 0u) << e.path();
 }
 
+// A read-only inkdesk.cfg, or a read-only cfg.old in the way of the backup, is kept as it is.
+TEST(PanelConfig, AReadOnlyFileOrBackupIsKeptAndTheExitSaysSo) {
+  namespace fs = std::filesystem;
+  for (const char* read_only : {"INKDESK.CFG", "CFG.OLD"}) {
+    e2e::Disk disk;
+    e2e::write_file(disk.panel_dir() / "INKDESK.CFG", cfg(66, 1));
+    e2e::write_file(disk.panel_dir() / "CFG.OLD", "the user's copy\r\n");
+    fs::permissions(disk.panel_dir() / read_only,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    e2e::Run r = disk.run_panel("wait 3000\nkey Alt-X\n");
+    EXPECT_EQ(r.status, 0) << r.stderr_text;
+    EXPECT_EQ(e2e::read_file(disk.panel_dir() / "INKDESK.CFG"), cfg(66, 1)) << read_only;
+    EXPECT_EQ(e2e::read_file(disk.panel_dir() / "CFG.OLD"), "the user's copy\r\n") << read_only;
+    EXPECT_NE(r.stderr_text.find("the settings could not be saved"), std::string::npos)
+        << read_only << r.stderr_text;
+    EXPECT_FALSE(fs::exists(disk.panel_dir() / "CFG.NEW")) << read_only;
+  }
+}
+
 }  // namespace

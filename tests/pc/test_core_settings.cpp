@@ -69,6 +69,35 @@ TEST(CoreSettings, MalformedLinesAreNamed) {
   }
 }
 
+// A UTF-8 byte-order mark that begins the file is no part of its first line; anywhere else, or
+// cut short, it is text like any other.
+TEST(CoreSettings, AByteOrderMarkAtTheStartIsSkipped) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    std::string text;
+    std::string error;    // "" when it parses
+    std::string adapter;  // [video] adapter then
+  } cases[] = {
+      {bom + "[video]\nadapter = ega\n", "", "ega"},
+      {bom + "[video] adapter = ega\r\n", "", "ega"},
+      {bom + "# settings\r\n[video]\nadapter = ega\n", "", "ega"},
+      {bom + "\n[video]\nadapter = ega\n", "", "ega"},
+      {bom, "", ""},
+      {bom + bom + "[video]\nadapter = ega\n", "line 1: expected key = value", ""},
+      {"\xEF\xBB[video]\nadapter = ega\n", "line 1: expected key = value", ""},
+      {"[video]\n" + bom + "[sound]\n", "line 2: expected key = value", ""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    pc::Settings s = pc::Settings::parse(c.text, &error);
+    EXPECT_EQ(error, c.error) << c.text;
+    EXPECT_EQ(s.get("video", "adapter"), c.adapter) << c.text;
+    if (c.error.empty()) {
+      EXPECT_TRUE(s.check(&error)) << c.text << ": " << error;
+    }
+  }
+}
+
 TEST(CoreSettings, CheckRefusesUnknownSectionsKeysAndValues) {
   const std::string choices = ": expected one of ";
   const std::string bytes = ": expected a number of bytes (decimal, or hex after 0x)";
@@ -136,6 +165,7 @@ TEST(CoreSettings, LoadGivesPathsRelativeToTheFileAndReportsFailures) {
   fs::create_directories(dir);
   std::ofstream(dir / "good.ini") << "[trace]\nfile = out/trace.txt\n[input]\nscript = /abs/s\n";
   std::ofstream(dir / "bad.ini") << "[trace]\nfile\n";
+  std::ofstream(dir / "bom.ini") << "\xEF\xBB\xBF[trace]\r\nfile = t.txt\r\n";
 
   pc::Settings s;
   std::string error;
@@ -143,6 +173,9 @@ TEST(CoreSettings, LoadGivesPathsRelativeToTheFileAndReportsFailures) {
   EXPECT_EQ(s.path("trace", "file"), (dir / "out/trace.txt").string());
   EXPECT_EQ(s.path("input", "script"), "/abs/s");
   EXPECT_EQ(s.path("input", "missing"), "");
+
+  ASSERT_TRUE(pc::Settings::load((dir / "bom.ini").string(), &s, &error)) << error;
+  EXPECT_EQ(s.path("trace", "file"), (dir / "t.txt").string());
 
   EXPECT_FALSE(pc::Settings::load((dir / "bad.ini").string(), &s, &error));
   EXPECT_EQ(error, (dir / "bad.ini").string() + ": line 2: expected key = value");

@@ -282,6 +282,30 @@ TEST_F(Replacing, BackupsAndNewFiles) {
   EXPECT_TRUE(fs::is_directory(c() / "DIR" / "FILE.TXT"));
   EXPECT_EQ(file("FILE.TMP"), "<missing>");
 
+  // A read-only file is never replaced, nor a read-only backup removed to make room (the
+  // installer's AUTOEXEC.BAK, kept; the panel's cfg.old, not kept): the old files stay as they
+  // were.
+  auto read_only = [](const fs::path& p) {
+    fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  };
+  for (bool keep_backup : {true, false}) {
+    crt::Replace r = r_;
+    r.keep_backup = keep_backup;
+    fresh();
+    read_only(c() / "DIR" / "FILE.TXT");
+    EXPECT_EQ(rewrite(r), crt::kReplaceInstall) << keep_backup;
+    EXPECT_EQ(file("FILE.TXT"), old_) << keep_backup;
+    EXPECT_EQ(file("FILE.TMP"), "<missing>") << keep_backup;
+    EXPECT_EQ(file("FILE.BAK"), "<missing>") << keep_backup;
+    fresh();
+    write_file(c() / "DIR" / "FILE.BAK", "the user's backup");
+    read_only(c() / "DIR" / "FILE.BAK");
+    EXPECT_EQ(rewrite(r), crt::kReplaceBackup) << keep_backup;
+    EXPECT_EQ(file("FILE.TXT"), old_) << keep_backup;
+    EXPECT_EQ(file("FILE.TMP"), "<missing>") << keep_backup;
+    EXPECT_EQ(file("FILE.BAK"), "the user's backup") << keep_backup;
+  }
+
   // Abandoning leaves nothing.
   fresh();
   crt::File* out = crt::replace_open(r_, "w");

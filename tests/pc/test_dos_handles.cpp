@@ -169,9 +169,7 @@ TEST_F(Handles, Attributes) {
   EXPECT_EQ(call(0x4300, "D").cx, 0x10);
   EXPECT_EQ(call(0x4300, "NONE").ax, 2);
   EXPECT_FALSE(call(0x4301, "F.TXT", 0, 0x01).cf);
-  if (::geteuid() != 0) {
-    EXPECT_EQ(call(0x4300, "F.TXT").cx, 0x21);
-  }
+  EXPECT_EQ(call(0x4300, "F.TXT").cx, 0x21);  // also for root (test_dos_read_only.cpp)
 }
 
 TEST_F(Handles, FileInformationWord) {

@@ -364,6 +364,17 @@ TEST_F(RunProgram, SetupFailuresEndWithStatus2BeforeTheProgramStarts) {
        "cannot create the trace file " + fifo + ": a FIFO that nothing reads"},
       {headless + "[trace]\nfile = /dev/full\n",
        "cannot write the trace file /dev/full: No space left on device"},
+      // A drive the machine could not have: the program would run without it, or in its place
+      // from its own folder.
+      {headless + "[drive.C]\npath = no-such-folder\n",
+       "tests_pc: [drive.c] path = no-such-folder: no such folder\n"},
+      {headless + "[drive.C]\npath = scripts/s.txt\n",
+       "tests_pc: [drive.c] path = scripts/s.txt: a file, not a folder\n"},
+      {headless + "[drive.D]\npath = scripts/s.txt/sub\n",
+       "tests_pc: [drive.d] path = scripts/s.txt/sub: Not a directory\n"},
+      {headless + "[drive.C]\npath = " + dir_.string() + "\n[drive.A]\npath = /" +
+           std::string(200, 'x') + "\n",
+       "tests_pc: [drive.a] path = /" + std::string(76, 'x') + "...: no such folder\n"},
   };
   for (const Case& c : cases) {
     g_seen = Seen();

@@ -1,4 +1,5 @@
 #include "tests/ctl/ctl_fixture.h"
+#include "tests/support/trace_archive.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "sim/printer.h"
+#include "tests/support/trace_archive.h"
 
 extern char** environ;
 
@@ -153,6 +155,7 @@ Result Box::run(const std::vector<std::string>& args) const {
   fs::remove(root_ / "trace.txt", ec);
   Result r = start(args).finish();
   r.trace = trace();
+  trace_archive::keep(r.trace);
   return r;
 }
 

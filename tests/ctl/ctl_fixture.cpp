@@ -1,5 +1,4 @@
 #include "tests/ctl/ctl_fixture.h"
-#include "tests/support/trace_archive.h"
 
 #include <fcntl.h>
 #include <poll.h>

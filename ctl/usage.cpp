@@ -24,7 +24,9 @@ UsageSection option_section() {
   return {"Options",
           "Options may stand before or after the command.",
           {
-              {"--port N", "the printer port: LPT1, LPT2 or LPT3 (default 1)"},
+              {"--port N",
+               "the printer port: 1, 2 or 3, or its name LPT1, LPT2 or LPT3 in any letter case "
+               "(default 1)"},
               {"--endpoint ENDPOINT",
                "what stands behind that port, in place of the machine settings' choice: sim (a "
                "simulated printer in this process), sim:SOCKET (a tessasim daemon), "

@@ -125,11 +125,26 @@ int answer(const Invocation& inv, const Report& r, int exit) {
   return exit;
 }
 
+namespace {
+
+// The keys a failure has in JSON, alone or at the end of a report.
+void add_failure(Report& r, const Failure& f) {
+  r.text("error", "", f.kind).text("message", "", f.message).number("exit_status", "", f.exit);
+}
+
+}  // namespace
+
+int answer_failure(const Invocation& inv, Report r, const Failure& f) {
+  std::fprintf(stderr, "inkctl: %s\n", f.message.c_str());
+  add_failure(r, f);
+  return answer(inv, r, f.exit);
+}
+
 int fail(const Invocation& inv, const Failure& f) {
   std::fprintf(stderr, "inkctl: %s\n", f.message.c_str());
   if (inv.json) {
     Report r;
-    r.text("error", "", f.kind).text("message", "", f.message).number("exit_status", "", f.exit);
+    add_failure(r, f);
     std::printf("%s\n", r.json().c_str());
   }
   std::fflush(stdout);

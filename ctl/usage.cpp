@@ -71,8 +71,9 @@ UsageSection exit_section() {
           {std::to_string(kExitNotOurs),
            "not our printer: its device ID is not the Color Tessavolen 2740's"},
           {std::to_string(kExitNotReady),
-           "printer not ready (not ready, offline, out of paper, an error, no cartridge for "
-           "a cartridge job); status still reports it"},
+           "printer not ready (not ready, offline, out of paper, a jam or another error, no "
+           "cartridge for a cartridge job); status still reports what it knows, and with "
+           "--json the report has the failure's keys too"},
           {std::to_string(kExitBusy),
            "the printer is busy: another program is using it (a USB printer is tried a few "
            "times first)"},

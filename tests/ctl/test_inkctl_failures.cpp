@@ -53,7 +53,7 @@ TEST(InkctlFailures, APrinterThatCannotServeGivesItsStatus) {
         "MFG:Other;MDL:Thing;"}},
       {"[sim]\nbusy = on\n", {"status"}, {6, "busy", "another program is using it"}},
       {"[sim]\nbusy = on\n", {"clean"}, {6, "busy", "another program is using it"}},
-      {"[sim]\noffline = on\n", {"status"}, {5, "not-ready", "Printer not Ready..."}},
+      {"[sim]\noffline = on\n", {"ink"}, {5, "not-ready", "Printer not Ready..."}},
       {"[sim]\nnot-ready = on\n", {"set", "quality", "lq"}, {5, "not-ready", "Printer not Ready"}},
       {"[sim]\njam = on\n", {"selftest"}, {5, "not-ready", "Check printer and cable."}},
       {"[sim]\npaper = out\n",
@@ -67,15 +67,52 @@ TEST(InkctlFailures, APrinterThatCannotServeGivesItsStatus) {
   }
 }
 
-TEST(InkctlFailures, OutOfPaperIsStillReportedByStatus) {
+// Exit status 5 still brings the status report, whether the detection or the poll found the
+// printer not ready, with the failure on standard error and among the report's JSON keys.
+TEST(InkctlFailures, EveryNotReadyStateIsStillReportedByStatus) {
+  const char* const detected = "LPT1: Printer not Ready... Check printer and cable.";
+  struct Case {
+    const char* ini;
+    double status;
+    const char* says;
+  } cases[] = {
+      {"[sim]\npaper = out\n", 2, "Printer is not ready ! (Out of paper)"},
+      {"[sim]\njam = on\n", 1, detected},
+      {"[sim]\noffline = on\n", 1, detected},
+      {"[sim]\nnot-ready = on\n", 1, detected},
+      {"[sim]\nerror = 41\n", 1, detected},
+      {"[sim]\ncartridge = none\n", 1, detected},
+  };
+  for (const Case& c : cases) {
+    Box box(c.ini);
+    Result t = box.run({"status"});
+    EXPECT_EQ(t.status, 5) << c.ini << t.err;
+    EXPECT_EQ(t.err, std::string("inkctl: ") + c.says + "\n") << c.ini;
+    EXPECT_NE(t.out.find("Port:       LPT1\n"), std::string::npos) << c.ini << t.out;
+    EXPECT_NE(t.out.find("Status:     "), std::string::npos) << c.ini << t.out;
+
+    Result j = box.run({"status", "--json"});
+    EXPECT_EQ(j.status, 5) << c.ini;
+    Value v;
+    ASSERT_TRUE(jsontest::parse(j.out, &v)) << c.ini << j.out;
+    EXPECT_EQ(v.keys, (std::vector<std::string>{"port", "status", "status_text", "ready",
+                                                "cartridge", "ink_level", "ink_black", "ink_colour",
+                                                "device_id", "error", "message", "exit_status"}))
+        << c.ini;
+    EXPECT_EQ(v["status"].number, c.status) << c.ini;
+    EXPECT_FALSE(v["ready"].boolean) << c.ini;
+    EXPECT_EQ(v["error"].string, "not-ready") << c.ini;
+    EXPECT_EQ(v["message"].string, c.says) << c.ini;
+    EXPECT_EQ(v["exit_status"].number, 5) << c.ini;
+  }
+}
+
+TEST(InkctlFailures, OutOfPaperStopsOnlyTheJobs) {
   Box box("[sim]\npaper = out\n");
   Result r = box.run({"status", "--json"});
-  EXPECT_EQ(r.status, 5);
   Value v;
   ASSERT_TRUE(jsontest::parse(r.out, &v)) << r.out;
-  EXPECT_EQ(v["status"].number, 2);
   EXPECT_EQ(v["status_text"].string, "Out of paper");
-  EXPECT_FALSE(v["ready"].boolean);
   EXPECT_EQ(v["cartridge"].string, "colour");  // the detection passed: it knows the rest
   // ink and settings still answer: only the jobs need the paper.
   EXPECT_EQ(box.run({"ink"}).status, 0);

@@ -2,6 +2,11 @@
 // printer, not our printer, not ready, busy, a printer that does not answer, and a command line
 // or value it cannot take, which reaches no printer at all.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "sim/unix_socket.h"
 
 #include "tests/ctl/ctl_fixture.h"
 #include "tests/ctl/json_parse.h"
@@ -43,7 +48,14 @@ TEST(InkctlFailures, APrinterThatCannotServeGivesItsStatus) {
       {"[lpt1]\nendpoint = none\n", {"status"}, {3, "no-printer", "LPT 1 was not found"}},
       {"", {"status", "--port", "2"}, {3, "no-printer", "LPT 2 was not found"}},
       {"", {"ink", "--endpoint", "sim:no-daemon/here"}, {3, "no-printer", "LPT 1 was not found"}},
-      {"", {"ink", "--endpoint", "usblp:/dev/usb/no-such-lp"}, {3, "no-printer", "port error"}},
+      // A USB printer that fails is named, with the system's reason.
+      {"",
+       {"ink", "--endpoint", "usblp:/dev/usb/no-such-lp"},
+       {3, "no-printer", "LPT1: /dev/usb/no-such-lp: No such file or directory"}},
+      {"", {"ink", "--endpoint", "usblp:."}, {3, "no-printer", ": Is a directory"}},
+      {"",
+       {"status", "--endpoint", "usblp:inkpc.ini"},
+       {3, "no-printer", "/inkpc.ini: Inappropriate ioctl for device"}},
       {"", {"status", "--endpoint", "file:capture.prn"}, {3, "no-printer", "no printer answers"}},
       {"[sim]\nport-error = on\n", {"status"}, {3, "no-printer", "Printer port error"}},
       {"[sim]\nid = MFG:Other;MDL:Thing;\n",
@@ -118,6 +130,28 @@ TEST(InkctlFailures, OutOfPaperStopsOnlyTheJobs) {
   EXPECT_EQ(box.run({"ink"}).status, 0);
   Result clean = box.run({"clean"});
   EXPECT_EQ(clean.trace.find("a5 00 04 40 e0 0d 01"), std::string::npos) << clean.trace;
+}
+
+// A tessasim daemon that is gone once inkctl has connected: the port fails, and inkctl says
+// why as the daemon's client found it, not only "Printer port error".
+TEST(InkctlFailures, ADaemonThatGoesAwaySaysWhy) {
+  Box box;
+  const std::string socket = (box.root() / "gone.sock").string();
+  std::string error;
+  const int listener = sim::listen_unix(socket, &error);
+  ASSERT_GE(listener, 0) << error;
+  ctltest::Child child = box.start({"status", "--endpoint", "sim:" + socket});
+  pollfd p{listener, POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 30000), 1);
+  const int served = accept(listener, nullptr, nullptr);
+  close(listener);
+  unlink(socket.c_str());
+  close(served);
+  Result r = child.finish();
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.err.find("inkctl: LPT1: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("tessasim at " + socket), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Printer port error"), std::string::npos) << r.err;
 }
 
 TEST(InkctlFailures, ABadCommandLineReachesNoPrinter) {

@@ -5,6 +5,7 @@
 
 #include "ctl/link.h"
 #include "ctl/names.h"
+#include "ctl/output.h"
 #include "panel/panel.h"
 #include "panel/printer/state.h"
 
@@ -119,9 +120,7 @@ Failure not_ready() {
 }
 
 int answer(const Invocation& inv, const Report& r, int exit) {
-  const std::string out = inv.json ? r.json() + "\n" : r.text_lines();
-  std::fputs(out.c_str(), stdout);
-  std::fflush(stdout);
+  put_out(inv.json ? r.json() + "\n" : r.text_lines());
   return exit;
 }
 
@@ -145,9 +144,8 @@ int fail(const Invocation& inv, const Failure& f) {
   if (inv.json) {
     Report r;
     add_failure(r, f);
-    std::printf("%s\n", r.json().c_str());
+    put_out(r.json() + "\n");
   }
-  std::fflush(stdout);
   return f.exit;
 }
 

@@ -65,7 +65,8 @@ UsageSection exit_section() {
           {std::to_string(kExitOk), "done; for status, the printer is ready"},
           {std::to_string(kExitFailed),
            "the printer did not answer as it should (no reply, settings not read back, a "
-           "value it did not take)"},
+           "value it did not take), or the answer could not be written to standard output "
+           "(\"inkctl: write error: ...\" on standard error; a status other than 0 stays)"},
           {std::to_string(kExitUsage), "a bad command line or value, or bad machine settings"},
           {std::to_string(kExitNoPrinter), "no printer: no such port, or nothing answers on it"},
           {std::to_string(kExitNotOurs),

@@ -66,7 +66,7 @@ UsageSection exit_section() {
           {std::to_string(kExitFailed),
            "the printer did not answer as it should (no reply, settings not read back, a "
            "value it did not take), or the answer could not be written to standard output "
-           "(\"inkctl: write error: ...\" on standard error; a status other than 0 stays)"},
+           "(\"inkctl: write error: ...\"; a failure with a status of its own keeps that)"},
           {std::to_string(kExitUsage), "a bad command line or value, or bad machine settings"},
           {std::to_string(kExitNoPrinter), "no printer: no such port, or nothing answers on it"},
           {std::to_string(kExitNotOurs),

@@ -115,7 +115,14 @@ TEST_F(Pkunzjr, HostileArchivesAreRefusedWhole) {
       {{"VERYLONGNAME.TXT", "x"}, nullptr},  // DOS would cut it and merge it with another
       {{"SUB/EVIL.TXT", "x"}, "Sub"},        // meets a link of another case
       {{"sub/", ""}, "SUB"},
-      {{"SUB", "x"}, "sub"},  // the file itself would be written through it
+      {{"SUB", "x"}, "sub"},    // the file itself would be written through it
+      {{"CON", "x"}, nullptr},  // DOS devices, in every folder and with any extension
+      {{"nul", "x"}, nullptr},
+      {{"AUX.TXT", "x"}, nullptr},
+      {{"BIDI1", "x"}, nullptr},  // the printer's channel, once the driver is loaded
+      {{"CLOCK$", "x"}, nullptr},
+      {{"SUB/LPT1.DAT", "x"}, nullptr},
+      {{"NUL/X.TXT", "x"}, nullptr},
   };
   for (const Case& k : cases) {
     fs::remove_all(target());
@@ -247,6 +254,8 @@ TEST_F(Pkunzjr, CommandLine) {
       {{"-o", "A:\\NOTAZIP.ZIP", "C:\\OUT\\"}, 2, "not a whole zip archive"},
       {{"-o", "A:\\INKDESK.ZIP", "C:\\FILE\\"}, 2, "C:\\FILE: is a file"},
       {{"-o", "A:\\INKDESK.ZIP", "C:\\NO\\OUT\\"}, 2, "C:\\NO\\OUT: not a folder"},
+      {{"-o", "A:\\INKDESK.ZIP", "C:\\NUL\\"}, 2, "C:\\NUL: names a DOS device"},
+      {{"-o", "A:\\INKDESK.ZIP", "c:\\out\\aux.txt"}, 2, "C:\\OUT\\AUX.TXT: names a DOS device"},
       {{"-o", "A:\\INKDESK.ZIP", "C:\\OUT\\"}, 0, "  Inflating: C:\\OUT\\INKDESK.CFG\n"},
       {{"a:\\inkdesk.zip", "c:\\out"}, 1, "C:\\OUT\\INKDESK.CFG: is there already"},
   };

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "pc/dos/dos.h"
+#include "pc/dos/names.h"
 #include "pc/machine.h"
 #include "pc/run.h"
 #include "tools/pkunzjr/unzip.h"
@@ -26,8 +28,8 @@ constexpr const char* kUsage =
     "  --version  show the version\n"
     "\n"
     "An archive holding a name that could lead outside TARGET (an absolute name, a drive, \"..\",\n"
-    "a symbolic link, a name that meets a link in TARGET), or of more than 4096 entries, is\n"
-    "refused and nothing is unpacked.\n"
+    "a DOS device such as NUL, a symbolic link, a name that meets a link in TARGET), or of more\n"
+    "than 4096 entries, is refused and nothing is unpacked.\n"
     "Exit status: 0 all unpacked, 1 some entries not (damaged, not written, kept), 2 bad\n"
     "arguments or no usable archive or target, 3 archive refused.\n";
 
@@ -42,6 +44,17 @@ std::string folder_path(std::string p) {
   for (char& c : p)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   return p;
+}
+
+// A folder with a device's name in its path ("C:\NUL\") can never be reached as a folder.
+bool names_a_device(const std::string& folder) {
+  for (size_t start = 0; start <= folder.size();) {
+    size_t cut = folder.find_first_of("\\/:", start);
+    if (cut == std::string::npos) cut = folder.size();
+    if (pc::dos_device_name(std::string_view(folder).substr(start, cut - start))) return true;
+    start = cut + 1;
+  }
+  return false;
 }
 
 int pkunzjr_main(int argc, char** argv) {
@@ -83,6 +96,11 @@ int pkunzjr_main(int argc, char** argv) {
   std::string folder = folder_path(target);
   pc::Dos::Placement place;
   uint16_t err = 0;
+  if (names_a_device(folder)) {
+    error(folder + ": names a DOS device, not a folder");
+    zip_discard(za);
+    return pkunzjr::kUsage;
+  }
   if (!dos.resolve_for_writing(folder, &place, &err)) {
     error(folder + ": not a folder on the drives that can be unpacked into");
     zip_discard(za);

@@ -246,7 +246,7 @@ TEST_F(Pkunzjr, CommandLine) {
     const char* says;  // on standard output when status is 0, else on standard error
   };
   const Case cases[] = {
-      {{"--help"}, 0, "Usage: pkunzjr [-o] ARCHIVE TARGET\\"},
+      {{"--help"}, 0, "Usage: pkunzjr [-o] ARCHIVE TARGET\n"},
       {{"-o", "--version"}, 0, "pkunzjr " INK_VERSION "\n"},
       {{}, 2, "an archive and a target folder are needed"},
       {{"-x", "A:\\INKDESK.ZIP", "C:\\OUT\\"}, 2, "unknown option -x"},

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: pkunzjr [-o] ARCHIVE TARGET\\\n"
+    "Usage: pkunzjr [-o] ARCHIVE TARGET\n"
     "Unpacks the zip archive ARCHIVE into the folder TARGET. Both are DOS paths on the drives\n"
     "of the emulated PC (the machine settings named by INKPC_CONFIG), for example\n"
     "  pkunzjr -o A:\\INKDESK.ZIP C:\\QX2740\\\n"

@@ -6,7 +6,7 @@
 #include "ctl/link.h"
 #include "ctl/names.h"
 #include "ctl/output.h"
-#include "panel/panel.h"
+#include "panel/printer/outcomes.h"
 #include "panel/printer/state.h"
 
 namespace ctl {

@@ -1,28 +1,23 @@
-// The commands that change the printer: settings and defaults through printCode, the maintenance
-// jobs through setting, each as the panel's menus and lists run them, then read back.
+// The commands that change the printer: settings and defaults through change_setting, the
+// maintenance jobs through setting, each as the panel's menus and lists run them.
 #include <vector>
 
 #include "ctl/args.h"
 #include "ctl/commands.h"
 #include "ctl/link.h"
 #include "ctl/names.h"
-#include "panel/lists.h"
-#include "panel/panel.h"
+#include "panel/printer/change.h"
 #include "panel/printer/commands.h"
 #include "panel/printer/ink.h"
-#include "panel/printer/options.h"
+#include "panel/printer/outcomes.h"
+#include "panel/printer/settings.h"
 #include "panel/printer/state.h"
 
 namespace ctl {
 
 namespace {
 
-constexpr int kReadBackTries = 3;  // as the item lists try check_options
 constexpr int kPatterns = 5;
-
-// Command numbers of the cartridge jobs, black and colour cartridge.
-constexpr int kClean = 60, kPatternsBlack = 61, kPatternsColour = 62, kUseBlack = 63,
-              kUseColour = 64, kResetBlack = 65, kResetColour = 66;
 
 // Every setting's value as text, to see what a command moved.
 std::vector<std::string> snapshot() {
@@ -54,15 +49,20 @@ bool value_taken(const Setting& s, int want) {
   return current(s).value == want;
 }
 
-// After a setting command: the settings read back as the item lists do, the report with what
-// else the command moved. A target whose value the printer did not take to want fails.
-int read_back(const Invocation& inv, Report r, const Setting* target,
-              const std::vector<std::string>& before, int want) {
-  bool known = false;
-  for (int i = 0; i < kReadBackTries && !known; ++i) known = panel::check_options() == 1;
-  if (!known)
-    return fail(inv, {kExitFailed, "no-read-back",
-                      "the command was sent, but " + trimmed(panel::MSG_Result_UnknownSet)});
+// A change as the item lists make it, and the report with what else it moved. A target whose
+// value the printer did not take to want fails.
+int change(const Invocation& inv, Report r, int menu, int row, int value, const Setting* target,
+           const std::vector<std::string>& before, int want) {
+  switch (panel::change_setting(menu, row, value)) {
+    case panel::Change::not_sent:
+      return refused(inv);
+    case panel::Change::not_read_back:
+      return fail(inv, {kExitFailed, "no-read-back",
+                        "the command was sent, but " + trimmed(panel::MSG_Result_UnknownSet)});
+    case panel::Change::read_back:
+    case panel::Change::remembered:
+      break;
+  }
   Report changed;
   bool any = false;
   std::span<const Setting> all = settings();
@@ -110,7 +110,7 @@ int run_set(const Invocation& inv) {
     want = int(lines);
   } else if (!s->labels_follow_state) {
     // Checked before the printer is asked anything, so a slip of the keyboard costs nothing.
-    const panel::OptionRow* row = panel::option_row(s->menu, s->row);
+    const panel::SettingRow* row = panel::option_row(s->menu, s->row);
     if (!value_of(s->name, row->list, row->list->count, arg, &want, &f)) return fail(inv, f);
   }
   int exit = kExitOk;
@@ -124,25 +124,17 @@ int run_set(const Invocation& inv) {
       r.object("changed", "", Report());
       return answer(inv, r);
     }
-    const int16_t old = panel::LINES;
-    panel::LINES = int16_t(want);
-    const int sent = panel::printCode(s->menu, s->row, 0);
-    if (sent == -1) {
-      panel::LINES = old;
-      return refused(inv);
-    }
   } else {
     const Current c = current(*s);
     if (!value_of(s->name + std::string(" (as the printer is set now)"), c.list, c.count, arg,
                   &want, &f))
       return fail(inv, f);
-    if (panel::printCode(s->menu, s->row, want) == -1) return refused(inv);
   }
-  return read_back(inv, r, s, before, want);
+  return change(inv, r, s->menu, s->row, want, s, before, want);
 }
 
 int run_defaults(const Invocation& inv) {
-  const panel::OptionRow* row = panel::option_row(kDefaultsMenu, kDefaultsRow);
+  const panel::SettingRow* row = panel::setting_named("defaults");
   int which = 0;
   Failure f;
   if (!value_of("defaults", row->list, row->list->count, inv.args[0], &which, &f))
@@ -150,23 +142,23 @@ int run_defaults(const Invocation& inv) {
   int exit = kExitOk;
   if (!start(inv, &exit)) return exit;
   const std::vector<std::string> before = snapshot();
-  if (panel::printCode(kDefaultsMenu, kDefaultsRow, which) == -1) return refused(inv);
   Report r;
   r.text("defaults", "Defaults", value_name(panel::value_label(row->list, which)));
-  return read_back(inv, r, nullptr, before, 0);
+  return change(inv, r, row->menu, row->row, which, nullptr, before, 0);
 }
 
 int run_clean(const Invocation& inv) {
   int exit = kExitOk;
   if (!start(inv, &exit)) return exit;
-  if (panel::setting(kClean) == -1) return refused(inv);
+  if (panel::setting(panel::kClean) == -1) return refused(inv);
   return job_done(inv, "clean", panel::MSG_Result_SetOK);
 }
 
 int run_selftest(const Invocation& inv) {
   int exit = kExitOk;
   if (!start(inv, &exit)) return exit;
-  if (panel::printCode(kSelfTestMenu, kSelfTestRow, 0) == -1) return refused(inv);
+  const panel::SettingRow* row = panel::setting_named("selftest");
+  if (panel::printCode(row->menu, row->row, 0) == -1) return refused(inv);
   return job_done(inv, "selftest", panel::MSG_Result_SetOK);
 }
 
@@ -177,7 +169,7 @@ int run_align(const Invocation& inv) {
   if (!print && whole_number(inv.args[0], 1, kPatterns, &number)) {
     pattern = int(number);
   } else if (!print) {
-    const panel::OptionRow* row = panel::option_row(kAlignMenu, kAlignRow);
+    const panel::SettingRow* row = panel::setting_named("align");
     Failure f;
     if (!value_of("align", row->list, row->list->count, inv.args[0], &pattern, &f))
       return fail(inv, usage("align takes print or a pattern from 1 to 5"));
@@ -188,7 +180,8 @@ int run_align(const Invocation& inv) {
   if (panel::INKCOLOR != 1 && panel::INKCOLOR != 2) return fail(inv, no_cartridge());
   const bool black = panel::INKCOLOR == 1;
   if (print) {
-    if (panel::setting(black ? kPatternsBlack : kPatternsColour) == -1) return refused(inv);
+    if (panel::setting(black ? panel::kPatternsBlack : panel::kPatternsColour) == -1)
+      return refused(inv);
     Report r;
     r.text("command", "Command", "align")
         .text("message", "Result", trimmed(panel::MSG_Result_BidiSet))
@@ -196,7 +189,8 @@ int run_align(const Invocation& inv) {
     return answer(inv, r);
   }
   panel::BIDI_SET = int16_t(pattern - 1);
-  if (panel::setting(black ? kUseBlack : kUseColour) == -1) return refused(inv);
+  if (panel::setting(black ? panel::kPatternBlack : panel::kPatternColour) == -1)
+    return refused(inv);
   Report r;
   r.text("command", "Command", "align")
       .number("pattern", "Pattern", pattern)
@@ -208,7 +202,8 @@ int run_reset_ink(const Invocation& inv) {
   int exit = kExitOk;
   if (!start(inv, &exit)) return exit;
   if (panel::INKCOLOR != 1 && panel::INKCOLOR != 2) return fail(inv, no_cartridge());
-  if (panel::setting(panel::INKCOLOR == 1 ? kResetBlack : kResetColour) == -1) return refused(inv);
+  if (panel::setting(panel::INKCOLOR == 1 ? panel::kInkResetBlack : panel::kInkResetColour) == -1)
+    return refused(inv);
   panel::check_inklevel();
   Report r;
   r.text("command", "Command", "reset-ink")

@@ -4,9 +4,10 @@
 
 #include <cstdio>
 
-#include "panel/panel.h"
 #include "panel/printer/bidi.h"
 #include "panel/printer/detect.h"
+#include "panel/printer/exchange.h"
+#include "panel/printer/outcomes.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
 #include "pc/dos/dos.h"
@@ -19,8 +20,6 @@
 namespace ctl {
 
 namespace {
-
-void show_nothing() {}
 
 std::string port_name(int lpt) {
   return "LPT" + std::to_string(lpt);
@@ -45,7 +44,6 @@ void attach(int lpt) {
   if (!m.lpt().driver_loaded()) pc::add_bidi_devices(m);
   panel::LPT = int16_t(lpt);
   panel::set_port_name();
-  panel::set_status_display(show_nothing);
 }
 
 Failure detection_failure(const Detection& d, int lpt) {

@@ -2,6 +2,8 @@
 #include "ctl/names.h"
 
 #include <cctype>
+#include <cstring>
+#include <vector>
 
 #include "panel/printer/state.h"
 
@@ -9,22 +11,35 @@ namespace ctl {
 
 namespace {
 
-const Setting kSettings[] = {
-    {"quality", 0, 1, false, ""},
-    {"bidirectional", 0, 2, false, ""},
-    {"paper", 0, 3, false, ""},
-    {"top-margin", 0, 4, true,
+// What the help adds to a setting's values.
+struct Note {
+  const char* name;
+  const char* text;
+};
+const Note kNotes[] = {
+    {"top-margin",
      " (for portrait sheets; envelopes and landscape have six of their own, which inkctl "
      "settings shows)"},
-    {"ink-saver", 0, 5, false, " (for the cartridge that is in)"},
-    {"transparency", 1, 0, false, ""},
-    {"font", 1, 1, false, " (in landscape only the first three)"},
-    {"orientation", 1, 2, false, ""},
-    {"autowrap", 1, 3, false, ""},
-    {"cr", 1, 4, false, ""},
-    {"lines", 1, 5, false, ""},
-    {"symbol-set", 1, 6, false, ""},
+    {"ink-saver", " (for the cartridge that is in)"},
+    {"font", " (in landscape only the first three)"},
 };
+
+const char* note_of(const char* name) {
+  for (const Note& n : kNotes)
+    if (std::strcmp(n.name, name) == 0) return n.text;
+  return "";
+}
+
+// The rows of the Printer Settings and Print Setup menus that keep a value, each once.
+std::vector<Setting> from_table() {
+  std::vector<Setting> v;
+  for (const panel::SettingRow& r : panel::setting_rows()) {
+    if (!r.name || !r.variable || r.menu < 0 || r.menu > 1) continue;
+    if (!v.empty() && v.back().menu == r.menu && v.back().row == r.row) continue;
+    v.push_back({r.name, r.menu, r.row, panel::row_labels_vary(r.menu, r.row), note_of(r.name)});
+  }
+  return v;
+}
 
 // Trimmed, blanks collapsed, and in lower case when fold is set.
 std::string normal(std::string_view s, bool fold) {
@@ -45,19 +60,20 @@ std::string normal(std::string_view s, bool fold) {
 }  // namespace
 
 std::span<const Setting> settings() {
-  return kSettings;
+  static const std::vector<Setting> all = from_table();
+  return all;
 }
 
 const Setting* find_setting(std::string_view name) {
   const std::string want = normal(name, true);
-  for (const Setting& s : kSettings)
+  for (const Setting& s : settings())
     if (want == s.name) return &s;
   return nullptr;
 }
 
 bool takes_number(const Setting& s) {
-  const panel::OptionRow* r = panel::option_row(s.menu, s.row);
-  return r && !r->list;
+  const panel::SettingRow* r = panel::option_row(s.menu, s.row);
+  return r && r->is_count;
 }
 
 std::string value_name(const char* label) {

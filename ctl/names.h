@@ -1,34 +1,30 @@
 #pragma once
-// The names inkctl gives the panel's settings on its command line, and the values they take. The
-// values are the labels of the panel's own lists (panel/lists.h), trimmed, with runs of blanks
-// taken as one and compared in any letter case, so a new label there is a new value here.
+// The names inkctl gives the panel's settings on its command line, and the values they take. Both
+// come from the link's settings table (panel/printer/settings.h): the names are its rows', the
+// values the labels of the panel's own lists, trimmed, with runs of blanks taken as one and
+// compared in any letter case, so a new row or label there is a new setting or value here.
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "panel/lists.h"
+#include "panel/printer/settings.h"
 
 namespace ctl {
 
 struct Setting {
   const char* name;
-  int menu, row;  // the option row in the panel's lists table
+  int menu, row;  // the option row in the settings table
   // The top margin's labels follow the paper and the orientation the printer has, so a value
   // can only be checked once the printer's settings are known.
   bool labels_follow_state;
   const char* note;  // what the help adds to the values, or ""
 };
 
-// The twelve settings in the order of the panel's menus.
+// The settings the menus offer a list or a number for, in the order of the panel's menus.
 std::span<const Setting> settings();
 const Setting* find_setting(std::string_view name);
 // The setting without a list: it takes a number (lines per page).
 bool takes_number(const Setting& s);
-
-// The rows of "defaults factory|user", "selftest" and "align <pattern>".
-constexpr int kDefaultsMenu = 0, kDefaultsRow = 0;
-constexpr int kSelfTestMenu = 0, kSelfTestRow = 6;
-constexpr int kAlignMenu = 2, kAlignRow = 2;
 
 // A label as a value name: trimmed, runs of blanks as one blank.
 std::string value_name(const char* label);

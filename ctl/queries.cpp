@@ -2,8 +2,8 @@
 #include "ctl/commands.h"
 #include "ctl/link.h"
 #include "ctl/names.h"
-#include "panel/panel.h"
 #include "panel/printer/detect.h"
+#include "panel/printer/outcomes.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
 

@@ -15,6 +15,7 @@
 #include "fuzz/machine.h"
 #include "fuzz/temp_drive.h"
 #include "panel/printer/bidi.h"
+#include "panel/printer/exchange.h"
 #include "pc/dos/device.h"
 #include "pc/dos/dos.h"
 #include "pc/lpt/endpoint.h"

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "hbox/hbox.h"
+#include "panel/detect_screen.h"
 #include "panel/keys.h"
 #include "panel/mainwin.h"
 #include "panel/mouse_main.h"
@@ -13,6 +14,7 @@
 #include "panel/printer/detect.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
+#include "panel/status_box.h"
 #include "pc/services.h"
 #include "toolkit/display/surface.h"
 #include "toolkit/input/keyboard.h"

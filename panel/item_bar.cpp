@@ -8,8 +8,8 @@
 #include "panel/keys.h"
 #include "panel/mouse_main.h"
 #include "panel/panel.h"
+#include "panel/printer/change.h"
 #include "panel/printer/commands.h"
-#include "panel/printer/options.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
 #include "panel/regions.h"
@@ -21,7 +21,6 @@ namespace panel {
 
 namespace {
 
-constexpr int kReadBackTries = 3;
 constexpr int kSlot = 3;
 constexpr int kWellUp = 31, kWellDown = 32, kSettingsColumn = 99;
 
@@ -120,32 +119,22 @@ void take_click() {
   draw_current(l, e);
 }
 
-// Without the channel nothing is read back, so the panel remembers what it sent: the chosen
-// value, and the second command printCode adds to Draft (Transparency No) and to Transparency
-// Yes (LQ).
-void remember() {
-  if (l.variable) *l.variable = int16_t(l.num);
-  if (l.menu == 0 && l.row == 1 && l.num == 1) TRANSPARENCY = 1;
-  if (l.menu == 1 && l.row == 0 && l.num == 0) QUALITY = 0;
-}
-
-// The road of a chosen value: printCode finds its command in the table of lists and setting()
-// sends it, over the channel in one exchange or byte by byte through the BIOS. With the channel
-// the printer's own answer to the options query then sets the settings globals; without it the
-// panel remembers the value. The result line tells how it went, and at exit exit_program writes
-// the globals into inkdesk.cfg. True when the list is done.
+// The road of a chosen value: change_setting sends it (printCode finds its command in the settings
+// table and setting() sends it, over the channel in one exchange or byte by byte through the
+// BIOS) and reads the settings back, or remembers the value without the channel. The result
+// line tells how it went, and at exit exit_program writes the globals into inkdesk.cfg. True
+// when the list is done.
 bool send_value() {
-  if (printCode(l.menu, l.row, l.num) == -1) {
-    result_ng(MSG_Result_Notready);
-    return false;
-  }
-  if (BIDI_DRV != 1) {
-    remember();
-  } else if (read_options(kReadBackTries) != 1) {
-    // Sent, but the printer would not say what it now uses: the globals keep what it said last,
-    // and the status poll asks again.
-    result_ng(MSG_Result_UnknownSet);
-    return true;
+  switch (change_setting(l.menu, l.row, l.num)) {
+    case Change::not_sent:
+      result_ng(MSG_Result_Notready);
+      return false;
+    case Change::not_read_back:
+      result_ng(MSG_Result_UnknownSet);
+      return true;
+    case Change::read_back:
+    case Change::remembered:
+      break;
   }
   result_ok(MSG_Result_SetOK);
   return true;
@@ -156,7 +145,7 @@ bool send_value() {
 bool set_pattern() {
   if (STATUS != 0 || (INKCOLOR != 1 && INKCOLOR != 2)) return false;
   BIDI_SET = int16_t(l.num);
-  if (setting(INKCOLOR == 1 ? 63 : 64) == -1) {
+  if (setting(INKCOLOR == 1 ? kPatternBlack : kPatternColour) == -1) {
     result_ng(MSG_Result_Notready);
     return false;
   }
@@ -209,6 +198,7 @@ void dispatch() {
 
 int item_bar(int px, int py, int emul2, int emul3) {
   if (!row_list(emul2, emul3) || row_items(emul2, emul3) <= 0) return -1;
+  offer_row(emul2, emul3);
   open_list(&l, px, py, emul2, emul3);
   m_posi = -1;
   tk::meq_clrallevn();  // the press that opened the list is the menu's

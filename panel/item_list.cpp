@@ -6,7 +6,6 @@
 
 #include "hbox/hbox.h"
 #include "panel/mouse_main.h"
-#include "panel/printer/state.h"
 #include "panel/regions.h"
 #include "toolkit/display/surface.h"
 
@@ -22,6 +21,13 @@ constexpr int kFrame = 7, kWellsHeight = 20;
 constexpr int kSlot = 3;
 constexpr int kField = 15, kPlain = 8, kCurrent = 0, kBox = 7;
 constexpr int kArrowRows = 11;
+// The ink saver's three values stand low, beside the row's help.
+constexpr int kInkSaverTop = 205;
+
+// y of the list's first entry where its length does not decide it, or 0.
+int list_top(int menu, int row) {
+  return menu == 0 && row == 5 ? kInkSaverTop : 0;
+}
 
 int label_width(const ValueList* l) {
   return 8 * static_cast<int>(std::strlen(l->labels[0])) + 6;
@@ -51,9 +57,9 @@ void place(OpenList* l, int v) {
   l->start_num = l->num - l->cur;
 }
 
-void layout(OpenList* l, int px, int py, int list_top) {
+void layout(OpenList* l, int px, int py, int top) {
   int base = py + kBelowRow;
-  if (list_top) base = list_top;
+  if (top) base = top;
   if (l->get_item > 3) base = kLongListTop;
   for (int i = 0; i < l->get_item; ++i) {
     window_frame& f = ssm[i];
@@ -79,18 +85,15 @@ void frame(const OpenList& l) {
 }  // namespace
 
 void open_list(OpenList* l, int px, int py, int menu, int row) {
-  BIDI_SET = 0;
   l->menu = menu;
   l->row = row;
   l->list = row_list(menu, row);
   l->variable = row_variable(menu, row);
   l->item = row_items(menu, row);
-  // A value beyond what the list offers now (a font landscape cannot turn) starts from the first.
-  if (l->variable && l->item < l->list->count && *l->variable >= l->item) *l->variable = 0;
   l->get_item = l->item > kMaxItem ? kMaxItem : l->item;
   l->scroll = l->item > kMaxItem;
   l->boxwid = label_width(l->list);
-  layout(l, px, py, option_row(menu, row)->list_top);
+  layout(l, px, py, list_top(menu, row));
   frame(*l);
   place(l, l->variable ? *l->variable : 0);
   for (int e = 0; e < l->get_item; ++e) draw_plain(*l, e);

@@ -5,7 +5,7 @@
 // a time.
 #include <cstdint>
 
-#include "panel/lists.h"
+#include "panel/printer/settings.h"
 
 namespace panel {
 

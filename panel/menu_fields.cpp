@@ -6,11 +6,10 @@
 
 #include "hbox/hbox.h"
 #include "panel/keys.h"
-#include "panel/lists.h"
 #include "panel/menu_rows.h"
 #include "panel/panel.h"
-#include "panel/printer/commands.h"
-#include "panel/printer/options.h"
+#include "panel/printer/change.h"
+#include "panel/printer/settings.h"
 #include "panel/printer/state.h"
 #include "panel/viewer.h"
 #include "toolkit/display/attr.h"
@@ -21,7 +20,6 @@ namespace panel {
 
 namespace {
 
-constexpr int kReadBackTries = 3;
 constexpr int kTxtFile = 12;
 constexpr int kDelAfter = 7;  // Ctrl-G
 
@@ -82,18 +80,17 @@ void lines_entry(const window_frame& f) {
   result_msg(MSG_Result_Clear, 0);
   if (!typed || value == LINES) return;
 
-  const int16_t TMP_LINES = LINES;
-  LINES = int16_t(value);  // the command carries LINES
-  if (printCode(1, 5, 0) == -1) {
-    LINES = TMP_LINES;
-    result_ng(MSG_Result_Notready);
-    return;
-  }
-  if (BIDI_DRV == 1 && read_options(kReadBackTries) != 1) {
-    // Sent, but not read back: the panel keeps the value the printer last said it uses.
-    LINES = TMP_LINES;
-    result_ng(MSG_Result_UnknownSet);
-    return;
+  switch (change_setting(1, 5, value)) {
+    case Change::not_sent:
+      result_ng(MSG_Result_Notready);
+      return;
+    case Change::not_read_back:
+      // Sent, but not read back: the panel keeps the value the printer last said it uses.
+      result_ng(MSG_Result_UnknownSet);
+      return;
+    case Change::read_back:
+    case Change::remembered:
+      break;
   }
   result_ok(MSG_Result_SetOK);
 }

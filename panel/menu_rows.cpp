@@ -11,14 +11,12 @@
 #include "panel/printer/ink.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
+#include "panel/status_box.h"
 #include "toolkit/display/surface.h"
 
 namespace panel {
 
 namespace {
-
-constexpr int kClean = 60, kPatternsBlack = 61, kPatternsColour = 62, kInkResetBlack = 65,
-              kInkResetColour = 66, kHexMode = 67;
 
 bool cartridge_known() {
   return INKCOLOR == 1 || INKCOLOR == 2;
@@ -42,7 +40,7 @@ void reset_ink_counter() {
     result_ng(MSG_Result_Notready);
     return;
   }
-  tk::hsolidbarpxy(26, 226, 171, 257, 7);  // the gauge empties, then shows the new level
+  clear_gauge();  // then it shows the new level
   // Without the channel the level cannot be asked (and a printer in hex print mode would print
   // the question).
   if (BIDI_DRV == 1) check_inklevel();

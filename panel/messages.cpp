@@ -21,14 +21,7 @@ const char MSG_Graphics_Mode_Err[] = "This program runs ONLY ON STANDARD VGA MON
 const char MSG_Out_Of_Memory[] = "Out of memory!";
 
 const char MSG_Result_Clear[] = "                                                        ";
-const char MSG_Result_SetOK[] = "Printer setting OK ";
-const char MSG_Result_BidiSet[] = "Choose the number of the best pattern ";
-const char MSG_Result_BidiOK[] = "Bi-di alignment setting OK";
-const char MSG_Result_Notready[] = "Printer is not ready !";
 const char MSG_Result_Filenot[] = "File not found !";
-const char MSG_Result_UnknownInk[] = "Invalid Ink cartridge or ink cartridge is not installed!";
-const char MSG_Result_UnknownSet[] = "Current settings are not available.";
-const char MSG_Result_PortNotSupport[] = "LPT %d was not found on your PC.";
 const char MSG_Result_LinesRange[] = "Lines per Page range is 5 to 128 !";
 
 const char* const m_menu[4] = {

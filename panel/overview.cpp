@@ -4,10 +4,10 @@
 
 #include "hbox/hbox.h"
 #include "panel/keys.h"
-#include "panel/lists.h"
 #include "panel/mouse_main.h"
 #include "panel/panel.h"
 #include "panel/printer/options.h"
+#include "panel/printer/settings.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
 #include "panel/viewer.h"

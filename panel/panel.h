@@ -3,22 +3,17 @@
 // the wait box, the beeps and the program end.
 #include <cstdint>
 
+#include "panel/printer/config.h"    // src_directory
+#include "panel/printer/outcomes.h"  // the result texts of the printer link
+
 namespace panel {
 
-extern char src_directory[81];  // argv[0] up to its last "\"
-extern char txt_help[12];       // "inkdesk.hlp"
-extern int MSG_EVN;             // 1 while the wait box is shown
+extern char txt_help[12];  // "inkdesk.hlp"
+extern int MSG_EVN;        // 1 while the wait box is shown
 
 // Texts of the result line used across the panel.
 extern const char MSG_Result_Clear[];
-extern const char MSG_Result_SetOK[];
-extern const char MSG_Result_BidiSet[];
-extern const char MSG_Result_BidiOK[];
-extern const char MSG_Result_Notready[];
 extern const char MSG_Result_Filenot[];
-extern const char MSG_Result_UnknownInk[];
-extern const char MSG_Result_UnknownSet[];
-extern const char MSG_Result_PortNotSupport[];
 extern const char MSG_Result_LinesRange[];  // a typed lines per page the printer cannot take
 extern const char MSG_Title[];
 
@@ -38,6 +33,9 @@ void Online(int n);
 void Online2(int menu, int item);
 int atoi(const char* text);  // the standard long conversion narrowed to 16 bits
 [[noreturn]] void exit_program();
+// Saves the configuration (save_config); a failure shows "File not found !" in red on the result
+// line.
+void put_config();
 
 // The start-up hook run before main: the poll clock starts now.
 void init_clock();

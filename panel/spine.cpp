@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "hbox/hbox.h"
+#include "panel/detect_screen.h"
 #include "panel/dialogs.h"
 #include "panel/keys.h"
 #include "panel/mainwin.h"
@@ -17,6 +18,7 @@
 #include "panel/printer/status.h"
 #include "panel/printer/wait.h"
 #include "panel/regions.h"
+#include "panel/status_box.h"
 #include "panel/viewer.h"
 #include "pc/services.h"
 #include "toolkit/display/surface.h"
@@ -26,7 +28,6 @@
 
 namespace panel {
 
-char src_directory[81] = "";
 char txt_help[12] = "inkdesk.hlp";
 int MSG_EVN = 0;
 
@@ -204,6 +205,7 @@ void start_up(int argc, char** argv) {
   tk::mou_show();
   set_src_directory(argc > 0 && argv ? argv[0] : nullptr);
 
+  set_status_display(display_status);
   get_config();
   initialize();
   set_wait_breaker(user_input);
@@ -231,6 +233,10 @@ int main(int argc, char** argv) {
   while (main_pass()) {
   }
   exit_program();
+}
+
+void put_config() {
+  if (save_config() != kConfigSaved) result_msg(MSG_Result_Filenot, 4);
 }
 
 void exit_program() {
@@ -271,7 +277,6 @@ int current_button() {
 }
 
 void reset_spine_for_tests() {
-  src_directory[0] = '\0';
   std::strcpy(txt_help, "inkdesk.hlp");
   MSG_EVN = 0;
   num = 0;

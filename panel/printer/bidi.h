@@ -59,24 +59,6 @@ int16_t OrvReadDeviceID(int16_t handle, uint8_t* data, int16_t max, uint16_t* st
 int16_t OrvWriteRead(int16_t handle, uint8_t* data, int16_t count, uint16_t* status);
 int16_t OrvRelease(int16_t handle, uint16_t* status);
 
-// ---- The exchange pattern of the queries -----------------------------------------------------
-
-// Results of bidi_exchange.
-constexpr int kExchangeNone = 0;  // short write or no reply
-constexpr int kExchangeReply = 1;
-constexpr int kExchangeBusy = 99;
-
-// Reads pending data away (up to 100 bytes a read into buffer, count in nBytes) while nError says
-// data is waiting.
-void bidi_drain();
-// Waits for a reply: up to `tries` times a 15 ms pause and a read of up to 100 bytes, stopping at
-// the first read with bytes. True when one came (it is in buffer[0..nBytes-1]).
-bool bidi_wait_reply(int tries);
-// One whole query on `port`: connect, drain, write the request (after pause_ms when given), wait
-// for the reply over `tries` reads, release, 15 ms pause. kExchangeReply leaves the reply in
-// buffer[0..nBytes-1]; kExchangeBusy when the channel was busy at connect or after the write.
-int bidi_exchange(const uint8_t* request, int length, int tries, unsigned pause_ms = 0);
-
 // Puts the channel globals back to their start values (tests).
 void reset_channel();
 

@@ -1,11 +1,18 @@
 #pragma once
-// The printer's setting and maintenance commands, and the menu positions that choose them.
+// The printer's setting and maintenance commands, and the menu positions that choose them. The
+// setting commands come from the settings table; the defaults, in the printer's language, and the
+// maintenance jobs are the table of their own here.
 #include <cstdint>
 
 namespace panel {
 
 constexpr int kCommandCount = 78;
 constexpr int kCommandMaxLength = 21;
+
+// The commands that are no setting's.
+constexpr int kFactoryDefault = 0, kUserDefault = 1, kClean = 60, kPatternsBlack = 61,
+              kPatternsColour = 62, kPatternBlack = 63, kPatternColour = 64, kInkResetBlack = 65,
+              kInkResetColour = 66, kHexMode = 67;
 
 // Sends command no over the channel, or byte by byte through the BIOS printer service without
 // it: 0 sent, -1 the printer was not ready (or no such command) and nothing was sent, or the

@@ -1,20 +1,21 @@
 // inkdesk.cfg: key lines "Key =" padded to 16 columns with the value from column 17, in the
-// sections [PRINTER] and [PORT]. The file is replaced through a complete temporary file and a
-// backup name (pc/dos/replace.h), so that at every instant one complete file exists that
-// get_config can find, and a failed write or a full disk keeps the old file whole.
+// sections [PRINTER] (the settings table's cfg keys, in its order) and [PORT]. The file is
+// replaced through a complete temporary file and a backup name (pc/dos/replace.h), so that at
+// every instant one complete file exists that get_config can find, and a failed write or a full
+// disk keeps the old file whole.
 #include "panel/printer/config.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "panel/panel.h"
+#include "panel/printer/settings.h"
 #include "panel/printer/state.h"
-#include "pc/dos/crt.h"
 #include "pc/dos/replace.h"
 #include "pc/services.h"
 
 namespace panel {
 
+char src_directory[81] = "";
 char cfg_file[12] = "inkdesk.cfg";
 
 namespace {
@@ -25,30 +26,8 @@ constexpr int kLine = 80;  // reads take at most 79 characters; longer lines com
 constexpr int kPath = 96;
 constexpr const char* kTempFile = "cfg.new";
 constexpr const char* kBackupFile = "cfg.old";
-
-struct Key {
-  const char* key;
-  const char* format;
-  int16_t* value;
-  int16_t lo, hi;  // the setting's list; out-of-range lines are ignored
-  bool clamp;      // a count rather than an index: clamp instead of ignoring
-};
-
-// Search order matters: the first key found in a line decides.
-const Key kPrinterKeys[] = {
-    {"Quality =", "Quality =       %d\n", &QUALITY, 0, 1, false},
-    {"Direction =", "Direction =     %d\n", &DIRECTION, 0, 1, false},
-    {"Paper =", "Paper =         %d\n", &PAPER, 0, 12, false},
-    {"Tof =", "Tof =           %d\n", &TOF, 0, 5, false},
-    {"Transparency =", "Transparency =  %d\n", &TRANSPARENCY, 0, 1, false},
-    {"Font =", "Font =          %d\n", &FONT, 0, 7, false},
-    {"Orientation =", "Orientation =   %d\n", &ORIENTATION, 0, 1, false},
-    {"Autowrap =", "Autowrap =      %d\n", &AUTOWRAP, 0, 1, false},
-    {"Crdef =", "Crdef =         %d\n", &CRDEF, 0, 1, false},
-    {"Lines =", "Lines =         %d\n", &LINES, 1, 999, true},
-    {"Character =", "Character =     %d\n", &CHARACTER, 0, 19, false},
-};
-const Key kPortKey = {"LPT =", "LPT =           %d\n", &LPT, 1, 3, false};
+constexpr const char* kPortKey = "LPT =";
+constexpr int kPorts = 3;
 
 bool make_path(char (&out)[kPath], const char* file) {
   int n = std::snprintf(out, sizeof out, "%s\\%s", src_directory, file);
@@ -63,12 +42,6 @@ struct Names {
            make_path(backup, kBackupFile)) {}
 };
 
-// One piece of a line, as fgets would give it, but with its length so that no byte is lost in
-// the copy. 0 at the end of the file.
-int read_piece(File* f, char (&line)[kLine]) {
-  return pc::crt::fgetline(line, kLine, f);
-}
-
 // The section line is the whole of the last line that held a "[": which of the two sections it
 // names, looked at once for the lines under it.
 struct Section {
@@ -81,9 +54,10 @@ void track_section(const char* line, int n, Section* s) {
   s->port = std::strstr(line, "[PORT]") != nullptr;
 }
 
-const Key* printer_key(const char* line) {
-  for (const Key& k : kPrinterKeys)
-    if (std::strstr(line, k.key)) return &k;
+// Search order matters: the first key found in a line decides.
+const SettingRow* printer_key(const char* line) {
+  for (const SettingRow& r : setting_rows())
+    if (r.cfg_key && std::strstr(line, r.cfg_key)) return &r;
   return nullptr;
 }
 
@@ -100,17 +74,16 @@ long line_value(const char* line, int n) {
   return negative ? -v : v;
 }
 
-void apply(const Key& k, long v) {
-  if (k.clamp) {
-    *k.value = int16_t(v < k.lo ? k.lo : v > k.hi ? k.hi : v);
-  } else if (v >= k.lo && v <= k.hi) {
-    *k.value = int16_t(v);
-  }
+// A value outside its setting's list is ignored; a count is clamped instead.
+void apply(int16_t* global, long v, long lo, long hi, bool clamp) {
+  if (clamp)
+    *global = int16_t(v < lo ? lo : v > hi ? hi : v);
+  else if (v >= lo && v <= hi)
+    *global = int16_t(v);
 }
 
-// A failed write shows in the stream's error, which the replace checks.
-void put_key(File* f, const Key& k) {
-  pc::crt::fprintf(f, k.format, *k.value);
+void apply(const SettingRow& r, long v) {
+  apply(r.variable, v, lowest_value(r), highest_value(r), r.is_count);
 }
 
 // A fresh file with every key, made only where none stands.
@@ -119,9 +92,10 @@ void create_default(const Names& names) {
   File* f = pc::crt::replace_open(r, "w");
   if (!f) return;
   pc::crt::fputs("\n[PRINTER]\n", f);
-  for (const Key& k : kPrinterKeys) put_key(f, k);
+  for (const SettingRow& s : setting_rows())
+    if (s.cfg_key) put_config_key(f, s.cfg_key, *s.variable);
   pc::crt::fputs("\n[PORT]\n", f);
-  put_key(f, kPortKey);
+  put_config_key(f, kPortKey, LPT);
   pc::crt::replace_close(r, f);
 }
 
@@ -135,28 +109,28 @@ File* open_or_recover(const Names& names) {
   return pc::crt::fopen(names.cfg, "r");
 }
 
-// The key a line of the file stands for in the rewrite: the reader takes a [PRINTER] key and
-// then "LPT =" from the same line, so a section line naming both sections gives both; a line
-// holding a [PRINTER] key as well can keep only that one.
-const Key* rewritten_key(const Section& section, const char* line) {
-  const Key* k = section.printer ? printer_key(line) : nullptr;
-  if (!k && section.port && std::strstr(line, kPortKey.key)) k = &kPortKey;
-  return k;
+// The result line cannot be seen for long at exit; the standard error handle keeps the news.
+int not_saved(const Names& names, int result) {
+  char text[kPath + 80];
+  int n = std::snprintf(text, sizeof text, "inkdesk: the settings could not be saved; %s %s\n",
+                        names.cfg,
+                        result == kConfigUnreadable ? "cannot be read" : "keeps its old contents");
+  if (n > 0) pc::write_stderr(text, size_t(n) < sizeof text ? size_t(n) : sizeof text - 1);
+  return result;
 }
 
-// Copies `in` to `out`, replacing the key lines of the two sections with the current values.
-// Reading as text ends at a Ctrl-Z; the bytes from there on are copied as they stand. False when
-// `in` could not be read to its end.
-bool copy_with_values(File* in, File* out) {
+}  // namespace
+
+void put_config_key(File* f, const char* key, int value) {
+  pc::crt::fprintf(f, "%-16s%d\n", key, value);  // a failed write shows in the stream's error
+}
+
+bool copy_config_lines(File* in, File* out,
+                       const std::function<bool(const char* line, int n, File* out)>& replace) {
   char line[kLine];
-  Section section;
-  for (int n; (n = read_piece(in, line)) > 0;) {
-    track_section(line, n, &section);
-    if (const Key* k = rewritten_key(section, line))
-      put_key(out, *k);
-    else
-      pc::crt::fwrite(line, 1, size_t(n), out);
-  }
+  for (int n; (n = pc::crt::fgetline(line, kLine, in)) > 0;)
+    if (!replace(line, n, out)) pc::crt::fwrite(line, 1, size_t(n), out);
+  // Reading as text ends at a Ctrl-Z; the bytes from there on go through as they stand.
   pc::crt::setmode(in, pc::crt::kOBinary);
   pc::crt::setmode(out, pc::crt::kOBinary);
   char tail[512];
@@ -164,17 +138,6 @@ bool copy_with_values(File* in, File* out) {
     pc::crt::fwrite(tail, 1, n, out);
   return pc::crt::ferror(in) == 0;
 }
-
-// The result line cannot be seen for long at exit; the standard error handle keeps the news.
-void not_saved(const Names& names, const char* why = "keeps its old contents") {
-  result_msg(MSG_Result_Filenot, 4);
-  char text[kPath + 80];
-  int n = std::snprintf(text, sizeof text, "inkdesk: the settings could not be saved; %s %s\n",
-                        names.cfg, why);
-  if (n > 0) pc::write_stderr(text, size_t(n) < sizeof text ? size_t(n) : sizeof text - 1);
-}
-
-}  // namespace
 
 void get_config() {
   Names names;
@@ -186,33 +149,46 @@ void get_config() {
   }
   char line[kLine];
   Section section;
-  for (int n; (n = read_piece(f, line)) > 0;) {
+  for (int n; (n = pc::crt::fgetline(line, kLine, f)) > 0;) {
     track_section(line, n, &section);
     if (section.printer) {
-      if (const Key* k = printer_key(line)) apply(*k, line_value(line, n));
+      if (const SettingRow* r = printer_key(line)) apply(*r, line_value(line, n));
     }
-    if (section.port && std::strstr(line, kPortKey.key)) apply(kPortKey, line_value(line, n));
+    if (section.port && std::strstr(line, kPortKey))
+      apply(&LPT, line_value(line, n), 1, kPorts, false);
   }
   pc::crt::fclose(f);
 }
 
-void put_config() {
+int save_config() {
   Names names;
   File* in = names.ok ? pc::crt::fopen(names.cfg, "r") : nullptr;
   const pc::crt::Replace r{names.cfg, names.temp, names.backup};
   File* out = in ? pc::crt::replace_open(r, "w") : nullptr;
   if (!out) {
-    if (!in) return not_saved(names, "cannot be read");
+    if (!in) return not_saved(names, kConfigUnreadable);
     pc::crt::fclose(in);
-    return not_saved(names);
+    return not_saved(names, kConfigNotSaved);
   }
-  bool read_whole = copy_with_values(in, out);
+  // The reader takes a [PRINTER] key and then "LPT =" from the same line, so a section line
+  // naming both sections gives both; a line holding a [PRINTER] key as well keeps only that one.
+  Section section;
+  bool read_whole = copy_config_lines(in, out, [&](const char* line, int n, File* f) {
+    track_section(line, n, &section);
+    const SettingRow* k = section.printer ? printer_key(line) : nullptr;
+    const bool port = !k && section.port && std::strstr(line, kPortKey);
+    if (k) put_config_key(f, k->cfg_key, *k->variable);
+    if (port) put_config_key(f, kPortKey, LPT);
+    return k || port;
+  });
   read_whole = pc::crt::fclose(in) == 0 && read_whole;
   if (!read_whole) {
     pc::crt::replace_abandon(r, out);
-    return not_saved(names);
+    return not_saved(names, kConfigNotSaved);
   }
-  if (pc::crt::replace_close(r, out) != pc::crt::kReplaced) not_saved(names);
+  if (pc::crt::replace_close(r, out) != pc::crt::kReplaced)
+    return not_saved(names, kConfigNotSaved);
+  return kConfigSaved;
 }
 
 void put_config_stop_after_for_tests(int step) {

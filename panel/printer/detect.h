@@ -1,16 +1,13 @@
 #pragma once
-// Printer detection at start-up and its error dialog, and the detection steps shared with the
-// status poll and the port dialog: connection test, BIOS port status, device ID, port presence.
+// Printer detection: the start-up's sequence and the detection steps it shares with the status
+// poll and the port dialog (connection test, BIOS port status, device ID, port presence). What the
+// start-up shows on the screen meanwhile is the panel's (panel/detect_screen.h).
 #include <cstdint>
 
 namespace panel {
 
 extern const char Device_ID[30];  // the model string a known printer's device ID holds
 
-extern const char MSG_Loading[];
-extern const char MSG_Retry[], MSG_Ignore[], MSG_Cancel[];
-extern const char MSG_Ignore_Cap[], MSG_Cancel_Cap[];
-extern const char* const MSG_Init_Cause_Err[3];
 // Two lines for each detection error code.
 extern const char* const MSG_Init_Printer_Err[2];
 extern const char* const MSG_Init_Port_Err[2];
@@ -22,12 +19,11 @@ extern const char* const MSG_Init_Offline_Err[2];
 // Detection error codes (0 none).
 constexpr int kInitPrinterErr = 1, kInitPortErr = 2, kInitDriverErr = 3, kInitCommErr = 4,
               kInitDeviceIdErr = 5, kInitOfflineErr = 6;
+// The two lines of a detection error code (1 and any unknown code: printer not ready).
+const char* const* detection_error_lines(int code);
 
 // port = "BIDI%d" of LPT.
 void set_port_name();
-// Loading screen, the seven detection steps, the error dialog; sets port, STATUS and, after an
-// ignored driver error, BIDI_DRV 0. Cancel in the dialog ends the program.
-void initialize();
 // The start-up's seven steps in order; the error code of the first that failed, 0 when all
 // passed.
 int detect_printer();
@@ -65,8 +61,5 @@ bool device_id_matches(const uint8_t* id, int n);
 // The printable text of the device ID the last check_deviceID read, without its length ("" when
 // nothing came).
 const char* device_id_text();
-
-// The error dialog: 1 Retry, 0 Ignore; Cancel, Esc and Alt-X end the program with status 0.
-int disp_printer_error(int code);
 
 }  // namespace panel

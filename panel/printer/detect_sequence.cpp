@@ -4,6 +4,7 @@
 // may end their waits (wait.h), which ends the sequence.
 #include "panel/printer/bidi.h"
 #include "panel/printer/detect.h"
+#include "panel/printer/exchange.h"
 #include "panel/printer/ink.h"
 #include "panel/printer/options.h"
 #include "panel/printer/state.h"

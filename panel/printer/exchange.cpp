@@ -1,5 +1,7 @@
-// The exchange pattern every printer query follows: connect, drain, request, reply, release. The
-// channel is never held open between calls.
+// A printer owes at most a few status packets; a driver that keeps saying "data waiting" while
+// giving nothing must not hold the panel forever, so the drain is bounded.
+#include "panel/printer/exchange.h"
+
 #include <cstring>
 
 #include "panel/printer/bidi.h"
@@ -11,33 +13,20 @@ namespace panel {
 namespace {
 
 constexpr int16_t kReadChunk = 100;
-constexpr unsigned kPauseMs = 15;
-// A printer owes at most a few status packets; a driver that keeps saying "data waiting" while
-// giving nothing must not hold the panel forever.
+constexpr unsigned kReplyPauseMs = 15;
 constexpr int kMaxDrainReads = 64;
 
 bool data_waiting() {
   return nError == kBidiData4 || nError == kBidiData2;
 }
 
-int release_busy() {
-  _BiDiRelease(nHandle, &nError);
-  pc::delay(kPauseMs);
-  return kExchangeBusy;
-}
-
-}  // namespace
-
-void bidi_drain() {
-  for (int i = 0; i < kMaxDrainReads && data_waiting(); ++i)
-    nBytes = _BiDiRead(nHandle, buffer, kReadChunk, &nError);
-}
-
-bool bidi_wait_reply(int tries) {
+// Waits for a reply: up to `tries` times a 15 ms pause and a read, stopping at the first read
+// with bytes. True when one came.
+bool wait_reply(int tries) {
   nBytes = 0;
   reply_wait_begins();
   for (int i = 0; i < tries; ++i) {
-    if (!reply_pause(kPauseMs)) return false;
+    if (!reply_pause(kReplyPauseMs)) return false;
     nBytes = _BiDiRead(nHandle, buffer, kReadChunk, &nError);
     if (nBytes > 0) return true;
   }
@@ -45,25 +34,57 @@ bool bidi_wait_reply(int tries) {
   return false;
 }
 
+bool read_device_id(int tries) {
+  nBytes = 0;
+  for (int i = 0; i < tries && nBytes <= 0; ++i)
+    nBytes = _BiDiReadDeviceID(nHandle, buffer, int16_t(sizeof buffer), &nError);
+  return nBytes > 0;
+}
+
+int release(const Exchange& x, int result) {
+  _BiDiRelease(nHandle, &nError);
+  pc::delay(x.pause_after_ms);
+  return result;
+}
+
+}  // namespace
+
 int bidi_exchange(const uint8_t* request, int length, int tries, unsigned pause_ms) {
-  if (length < 0) length = 0;
-  if (length > int(sizeof buffer)) length = int(sizeof buffer);
+  return exchange({.request = std::span(request, size_t(length < 0 ? 0 : length)),
+                   .pause_before_ms = pause_ms,
+                   .reply_reads = tries});
+}
+
+void bidi_drain(int16_t chunk) {
+  for (int i = 0; i < kMaxDrainReads && data_waiting(); ++i)
+    nBytes = _BiDiRead(nHandle, buffer, chunk, &nError);
+}
+
+int exchange(const Exchange& x) {
   if (waits_broken()) return kExchangeNone;  // the user came first: nothing more is asked
+  const size_t length = x.request.size() > sizeof buffer ? sizeof buffer : x.request.size();
   nError = kBidiTimeouts;
   nHandle = _BiDiConnect(port, &nError);
-  if (nError == kBidiBusy) return release_busy();
-  bidi_drain();
-  std::memcpy(buffer, request, size_t(length));
+  if (x.busy_ends && nError == kBidiBusy) return release(x, kExchangeBusy);
+  nBytes = 0;
+  if (x.drain) bidi_drain(x.drain_chunk);
+  if (x.must_be_ready && nError != kBidiReady) return release(x, kExchangeRefused);
   bool reply = false;
-  // Input that ended the pause before the request leaves the request unsent: the try failed.
-  if (!pause_ms || link_pause(pause_ms)) {
-    nBytes = _BiDiWrite(nHandle, buffer, int16_t(length), &nError);
-    if (nError == kBidiBusy) return release_busy();
-    reply = nBytes == length && bidi_wait_reply(tries);
+  if (x.device_id_reads) {
+    reply = read_device_id(x.device_id_reads);
+  } else if (length > 0) {
+    std::memcpy(buffer, x.request.data(), length);
+    // Input that ended the pause before the request leaves the request unsent: no try was made.
+    if (!x.pause_before_ms || link_pause(x.pause_before_ms)) {
+      nBytes = _BiDiWrite(nHandle, buffer, int16_t(length), &nError);
+      if (x.busy_ends && nError == kBidiBusy) return release(x, kExchangeBusy);
+      if (nBytes != int(length))
+        return release(x, x.must_be_ready ? kExchangeRefused : kExchangeNone);
+      reply = x.reply_reads >= 0 ? wait_reply(x.reply_reads) : true;
+    }
   }
-  _BiDiRelease(nHandle, &nError);
-  pc::delay(kPauseMs);
-  return reply ? kExchangeReply : kExchangeNone;
+  const int result = x.evaluate ? x.evaluate(reply) : reply ? kExchangeReply : kExchangeNone;
+  return release(x, result);
 }
 
 }  // namespace panel

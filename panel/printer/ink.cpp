@@ -2,6 +2,7 @@
 #include "panel/printer/ink.h"
 
 #include "panel/printer/bidi.h"
+#include "panel/printer/exchange.h"
 #include "panel/printer/state.h"
 
 namespace panel {

@@ -1,11 +1,14 @@
-// The printer globals with the values the program starts with.
+// The printer globals. The settings start at the values the settings table gives them; the rest
+// of the link's state starts here.
 #include "panel/printer/state.h"
+
+#include "panel/printer/settings.h"
 
 namespace panel {
 
-int16_t QUALITY = 0, DIRECTION = 1, PAPER = 0, TOF = 1, TRANSPARENCY = 1, FONT = 1, ORIENTATION = 0,
-        AUTOWRAP = 1, CRDEF = 0, LINES = 60, CHARACTER = 17;
-int16_t INKSAVER_MONO = 0, INKSAVER_COLOR = 0, FACTORY_DEFAULTS = 0, BIDI_SET = 0;
+int16_t QUALITY, DIRECTION, PAPER, TOF, TRANSPARENCY, FONT, ORIENTATION, AUTOWRAP, CRDEF, LINES,
+    CHARACTER;
+int16_t INKSAVER_MONO, INKSAVER_COLOR, FACTORY_DEFAULTS, BIDI_SET;
 
 int16_t LPT = 1;
 int16_t STATUS = -1;
@@ -15,19 +18,20 @@ int16_t SELECT_DSA = 0, ID_KNOWN = 0, OPT_KNOWN = 0, CARTDETECT = 0, INKDETECT =
 
 int32_t start_time = 0, current_time = 0;
 
+namespace {
+
+void start_settings() {
+  for (const SettingRow& r : setting_rows())
+    if (r.variable) *r.variable = r.start;
+}
+
+// The settings hold their start values before main runs, as static data did.
+const bool started = (start_settings(), true);
+
+}  // namespace
+
 void reset_printer_state() {
-  QUALITY = 0;
-  DIRECTION = 1;
-  PAPER = 0;
-  TOF = 1;
-  TRANSPARENCY = 1;
-  FONT = 1;
-  ORIENTATION = 0;
-  AUTOWRAP = 1;
-  CRDEF = 0;
-  LINES = 60;
-  CHARACTER = 17;
-  INKSAVER_MONO = INKSAVER_COLOR = FACTORY_DEFAULTS = BIDI_SET = 0;
+  start_settings();
   LPT = 1;
   STATUS = -1;
   INKCOLOR = INKLEVEL_M = INKLEVEL_C = 0;

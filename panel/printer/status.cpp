@@ -1,19 +1,15 @@
 // The status poll: BIOS port status, the status packets the printer sends unasked, the detection
-// steps still missing, and the status box with the ink gauge.
+// steps still missing. What shows the outcome (the panel's status box and ink gauge, a line of
+// inkctl's) is its caller's.
 #include "panel/printer/status.h"
 
 #include <iterator>
 
-#include "hbox/hbox.h"
-#include "panel/panel.h"
 #include "panel/printer/bidi.h"
 #include "panel/printer/detect.h"
-#include "panel/printer/ink.h"
-#include "panel/printer/options.h"
+#include "panel/printer/exchange.h"
 #include "panel/printer/state.h"
 #include "pc/services.h"
-#include "toolkit/display/surface.h"
-#include "toolkit/display/text.h"
 
 namespace panel {
 
@@ -29,14 +25,17 @@ namespace {
 
 constexpr unsigned kExchangePauseMs = 15;
 constexpr unsigned kPacketPauseMs = 500;
-constexpr int16_t kDrainChunk = 200;
-constexpr int kMaxDrainReads = 64;  // a driver that never stops saying "data waiting"
+constexpr int16_t kDrainChunk = 200;  // each read overwrites the last: the last packet counts
 
 // The last 1 from check_status came from the channel's state, not from a packet: only that kind
 // is worth reading again.
 bool channel_not_ready = false;
 
-void (*show_status)() = display_status;
+void (*show_status)() = nullptr;
+
+void show() {
+  if (show_status) show_status();
+}
 
 // An error flag with an error byte the printer documents nowhere (or none at all): the printer
 // is in some error state, and "not ready" is all the panel can honestly say.
@@ -93,22 +92,6 @@ bool missing_steps(int* s) {
   return true;
 }
 
-void gauge() {
-  const int level_m = INKLEVEL_M, level_c = INKLEVEL_C;
-  if (STATUS != 0) {
-    tk::hsolidbarpxy(26, 226, 171, 257, 7);
-  } else if (INKCOLOR == 1 && level_m >= 0 && level_m <= 7) {
-    tk::hsolidbarpxy(26, 226, 171, 257, 7);
-    tk::hsolidbarpxy(26, 227, 30 + 20 * level_m, 256, 8);
-  } else if (INKCOLOR == 2 && level_c >= 0 && level_c <= 7) {
-    tk::hsolidbarpxy(26, 226, 171, 257, 7);
-    const int end = 30 + 20 * level_c;
-    tk::hsolidbarpxy(26, 227, end, 236, 3);
-    tk::hsolidbarpxy(26, 237, end, 246, 5);
-    tk::hsolidbarpxy(26, 247, end, 256, 14);
-  }
-}
-
 }  // namespace
 
 int decode_status(const uint8_t* b, int n, PacketEffect* effect) {
@@ -131,39 +114,40 @@ int decode_status(const uint8_t* b, int n, PacketEffect* effect) {
   return error_status(b[p + 8]);
 }
 
-int check_status() {
-  channel_not_ready = false;
-  nError = kBidiTimeouts;
-  nHandle = _BiDiConnect(port, &nError);
-  nBytes = 0;
-  for (int i = 0; i < kMaxDrainReads && (nError == kBidiData4 || nError == kBidiData2); ++i)
-    nBytes = _BiDiRead(nHandle, buffer, kDrainChunk, &nError);
-  // A channel that is neither idle nor offering data is not ready, whether or not anything
-  // came: an offline printer or a failed port sends nothing, and must not pass for ready.
+namespace {
+
+// What the status read found, while the channel is still open: a channel that is neither idle
+// nor offering data is not ready, whether or not anything came (an offline printer or a failed
+// port sends nothing, and must not pass for ready); otherwise the last packet decides.
+int status_found(bool) {
   const bool waiting = nError == kBidiData4 || nError == kBidiData2;
-  int result = kStatusNothing;
   if (nError != kBidiReady && (nBytes > 0 || !waiting)) {
     channel_not_ready = true;
-    result = kStatusNotReady;
-  } else if (nBytes > 0) {
-    PacketEffect effect = PacketEffect::none;
-    result = decode_status(buffer, nBytes, &effect);
-    if (effect == PacketEffect::restart) {
-      // The cartridge may have changed while the printer was off: the gauge is drawn anew.
-      DISP_FLAG = 1;
-      SELECT_DSA = ID_KNOWN = OPT_KNOWN = CARTDETECT = INKDETECT = 0;
-      retry_detection_now();
-      pc::delay(kPacketPauseMs);
-    } else if (effect == PacketEffect::ready) {
-      DISP_FLAG = 1;
-      CARTDETECT = INKDETECT = 0;
-      retry_detection_now();
-      pc::delay(kPacketPauseMs);
-    }
+    return kStatusNotReady;
   }
-  _BiDiRelease(nHandle, &nError);
-  pc::delay(kExchangePauseMs);
+  if (nBytes <= 0) return kStatusNothing;
+  PacketEffect effect = PacketEffect::none;
+  const int result = decode_status(buffer, nBytes, &effect);
+  if (effect == PacketEffect::restart) {
+    // The cartridge may have changed while the printer was off: the gauge is drawn anew.
+    DISP_FLAG = 1;
+    SELECT_DSA = ID_KNOWN = OPT_KNOWN = CARTDETECT = INKDETECT = 0;
+    retry_detection_now();
+    pc::delay(kPacketPauseMs);
+  } else if (effect == PacketEffect::ready) {
+    DISP_FLAG = 1;
+    CARTDETECT = INKDETECT = 0;
+    retry_detection_now();
+    pc::delay(kPacketPauseMs);
+  }
   return result;
+}
+
+}  // namespace
+
+int check_status() {
+  channel_not_ready = false;
+  return exchange({.busy_ends = false, .drain_chunk = kDrainChunk, .evaluate = status_found});
 }
 
 namespace {
@@ -175,13 +159,13 @@ void poll() {
     if (s == kStatusPaperOut) {
       if (STATUS != kStatusPaperOut) {
         STATUS = kStatusPaperOut;
-        show_status();
+        show();
       }
       return;
     }
     if (s == kStatusReady && STATUS == kStatusPaperOut) {
       STATUS = kStatusReady;
-      show_status();
+      show();
       return;
     }
     for (int i = 0; i < 3; ++i) {
@@ -201,7 +185,7 @@ void poll() {
   if (s != STATUS || DISP_FLAG == 1) {
     STATUS = int16_t(s);
     DISP_FLAG = 0;
-    show_status();
+    show();
   }
 }
 
@@ -221,28 +205,15 @@ void retry_detection_now() {
   next_detection = 0;
 }
 
-void display_status() {
-  if (STATUS >= 0 && STATUS < 16) {
-    const char* text = MSG_Printer_Status[STATUS];
-    tk::hsetoutputmode(&tk::_putfont16);
-    Outprintf(31, 121, text, 0);
-    tk::hsetoutputmode(&tk::_putORfont16);
-    Outprintf(30, 120, text, STATUS == 0 ? 15 : 5);
-    tk::hsetoutputmode(&tk::_putfont16);
-  }
-  gauge();
-  beep_ok();
-}
-
 void set_status_display(void (*show)()) {
-  show_status = show ? show : display_status;
+  show_status = show;
 }
 
 void reset_status_poll() {
   channel_not_ready = false;
   retry_detection_now();
   detection_cut_short = false;
-  show_status = display_status;
+  show_status = nullptr;
 }
 
 }  // namespace panel

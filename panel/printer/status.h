@@ -1,5 +1,5 @@
 #pragma once
-// The status poll behind the status box and the ink gauge.
+// The status poll behind the status box and the ink gauge: the printer's status code and texts.
 #include <cstdint>
 
 namespace panel {
@@ -23,10 +23,8 @@ void retry_detection_now();
 // Reads what the printer sent on its own: a status code 0-13, 1 when the channel is busy, not
 // ready or failed (any status but idle or data waiting), 99 when nothing valid came.
 int check_status();
-// The status text and the ink gauge for the current globals, then the confirmation tone.
-void display_status();
-// What check_printer calls to show a new status: display_status, unless a program without the
-// panel's screen puts its own in (nullptr puts display_status back).
+// What check_printer calls to show a new status (the panel's display_status); nullptr, the
+// start value: nothing.
 void set_status_display(void (*show)());
 
 // What a status packet asks for besides its code.

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ctl/names.h"
-#include "panel/lists.h"
+#include "panel/printer/settings.h"
 #include "panel/printer/state.h"
 
 namespace {
@@ -14,7 +14,7 @@ using ctl::kNoValue;
 TEST(SettingNames, EveryNameStandsForARowOfThePanelsTable) {
   ASSERT_EQ(ctl::settings().size(), 12u);
   for (const ctl::Setting& s : ctl::settings()) {
-    const panel::OptionRow* row = panel::option_row(s.menu, s.row);
+    const panel::SettingRow* row = panel::option_row(s.menu, s.row);
     ASSERT_NE(row, nullptr) << s.name;
     EXPECT_NE(row->variable, nullptr) << s.name;  // every one has a value to read back
     EXPECT_EQ(ctl::takes_number(s), std::string(s.name) == "lines") << s.name;
@@ -24,8 +24,8 @@ TEST(SettingNames, EveryNameStandsForARowOfThePanelsTable) {
   EXPECT_EQ(ctl::find_setting("margin"), nullptr);
   EXPECT_EQ(ctl::find_setting(""), nullptr);
   // Default Setting and the alignment patterns have rows with lists too.
-  EXPECT_NE(panel::option_row(ctl::kDefaultsMenu, ctl::kDefaultsRow)->list, nullptr);
-  EXPECT_NE(panel::option_row(ctl::kAlignMenu, ctl::kAlignRow)->list, nullptr);
+  EXPECT_NE(panel::option_row(0, 0)->list, nullptr);
+  EXPECT_NE(panel::option_row(2, 2)->list, nullptr);
 }
 
 TEST(SettingNames, ValuesAreTheLabelsInAnyCaseOrTheirFirstWords) {

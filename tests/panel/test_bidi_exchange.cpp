@@ -6,6 +6,7 @@
 #include <string>
 
 #include "panel/printer/bidi.h"
+#include "panel/printer/exchange.h"
 #include "pc/clock.h"
 #include "pc/dos/dos.h"
 #include "test_bidi_machine.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/detect_screen.h"
 #include "panel/printer/detect.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/detect_screen.h"
 #include "panel/dialogs.h"
 #include "panel/mainwin.h"
 #include "panel/messages.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "panel/dialogs.h"
-#include "panel/lists.h"
 #include "panel/messages.h"
 #include "panel/mouse_main.h"
 #include "panel/panel.h"
+#include "panel/printer/settings.h"
 #include "panel/printer/state.h"
 #include "panel/regions.h"
 #include "tests/panel/test_menus_fixture.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "panel/lists.h"
 #include "panel/printer/commands.h"
+#include "panel/printer/settings.h"
 #include "panel/printer/state.h"
 
 namespace {
@@ -16,7 +16,7 @@ using namespace panel;
 TEST(Lists, EveryRowsLabelsShareOneWidthAndEveryValueHasItsCommand) {
   for (int menu = 0; menu <= 2; ++menu) {
     for (int row = 0; row < 8; ++row) {
-      const OptionRow* r = option_row(menu, row);
+      const SettingRow* r = option_row(menu, row);
       if (!r) continue;
       EXPECT_LE(r->command_count, kMaxCommands);
       if (!r->list) {

@@ -14,6 +14,7 @@
 #include "panel/panel.h"
 #include "panel/printer/state.h"
 #include "panel/regions.h"
+#include "panel/status_box.h"
 #include "tests/panel/test_menus_fixture.h"
 #include "tests/support/trace_order.h"
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "panel/lists.h"
 #include "panel/messages.h"
 #include "panel/panel.h"
 #include "panel/printer/commands.h"
+#include "panel/printer/settings.h"
 #include "panel/printer/state.h"
 #include "panel/viewer.h"
 #include "pc/dos/dos.h"

@@ -8,6 +8,7 @@
 #include "hbox/hbox.h"
 #include "panel/printer/detect.h"
 #include "panel/printer/status.h"
+#include "panel/status_box.h"
 #include "tests/panel/test_status_fixture.h"
 #include "tests/support/golden.h"
 
@@ -184,7 +185,7 @@ TEST_F(Poll, AnotherDisplayTakesTheStatusBoxsPlace) {
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(count(since(at), " tone "), 0) << since(at);
   EXPECT_FALSE(shows(2));
-  set_status_display(nullptr);
+  set_status_display(display_status);
   sim("paper in");
   at = mark();
   poll();

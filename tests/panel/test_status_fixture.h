@@ -12,6 +12,7 @@
 #include "panel/printer/bidi.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
+#include "panel/status_box.h"
 #include "pc/clock.h"
 #include "pc/mouse.h"
 #include "tests/panel/test_bidi_machine.h"
@@ -30,6 +31,7 @@ class Link : public ::testing::Test {
     panel::reset_channel();
     panel::reset_printer_state();
     panel::reset_status_poll();
+    panel::set_status_display(panel::display_status);  // as the panel's start-up does
     std::strcpy(panel::port, "BIDI1");
     tk::mou_reset_for_tests();
     tk::reset_display();

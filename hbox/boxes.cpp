@@ -3,7 +3,7 @@
 #include "hbox/hbox.h"
 #include "toolkit/display/surface.h"
 
-namespace panel {
+namespace hbox {
 namespace {
 
 int map(int k) {
@@ -99,4 +99,4 @@ void hbox4b(int px1, int py1, int px2, int py2, int color) {
   etched(px1, py1, px2, py2, color, map(0), map(15));
 }
 
-}  // namespace panel
+}  // namespace hbox

@@ -3,7 +3,7 @@
 
 #include "hbox/window_frame.h"
 
-namespace panel {
+namespace hbox {
 
 // Every box takes its two inclusive corners and a colour number 0-15.
 void hbox3a(int px1, int py1, int px2, int py2, int color);  // raised panel
@@ -25,4 +25,4 @@ void Outprintf2(int left, int top, const char* text, int color, int flag, int si
 // Up to num characters of src from the 1-based position start (num 0: to the end) into dest.
 char* midstr(char* dest, const char* src, int start, int num);
 
-}  // namespace panel
+}  // namespace hbox

@@ -5,7 +5,7 @@
 #include "toolkit/display/surface.h"
 #include "toolkit/display/text.h"
 
-namespace panel {
+namespace hbox {
 namespace {
 
 constexpr int kWorkSize = 30;  // 29 characters and the terminator
@@ -71,4 +71,4 @@ char* midstr(char* dest, const char* src, int start, int num) {
   return dest;
 }
 
-}  // namespace panel
+}  // namespace hbox

@@ -3,7 +3,7 @@
 #include "toolkit/display/surface.h"
 #include "toolkit/input/mouse.h"
 
-namespace panel {
+namespace hbox {
 
 int take_press(int* x, int* y) {
   const tk::mouevnque_t* e = tk::meq_getevn();
@@ -15,4 +15,4 @@ int take_press(int* x, int* y) {
   return 0;
 }
 
-}  // namespace panel
+}  // namespace hbox

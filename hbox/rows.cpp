@@ -3,11 +3,13 @@
 #include "hbox/rows.h"
 
 #include "hbox/hbox.h"
-#include "panel/keys.h"
 #include "toolkit/display/image.h"
 #include "toolkit/display/surface.h"
+#include "toolkit/input/keys.h"
 
-namespace panel {
+namespace hbox {
+
+using namespace tk::keys;
 
 namespace {
 
@@ -69,4 +71,4 @@ int step_rows(RowView& v, int key) {
   return n ? move_rows(v, n) : -1;
 }
 
-}  // namespace panel
+}  // namespace hbox

@@ -2,7 +2,7 @@
 // A window of text rows inside a box, as both programs' viewers show a text file: a table of the
 // rows read, a few of them on the screen at a time, and steps of one row that scroll the text
 // area and print only the row that came into view.
-namespace panel {
+namespace hbox {
 
 struct RowView {
   const char* rows;  // `count` rows of `stride` bytes, each terminated
@@ -22,4 +22,4 @@ int move_rows(RowView& v, int n);
 // (0 at an end, where the viewers beep), or -1 for any other key.
 int step_rows(RowView& v, int key);
 
-}  // namespace panel
+}  // namespace hbox

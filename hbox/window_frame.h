@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-namespace panel {
+namespace hbox {
 
 struct window_frame {
   int16_t startx, starty, topx, topy, endx, endy;
 };
 
-}  // namespace panel
+}  // namespace hbox

@@ -6,26 +6,26 @@
 #include "hbox/hbox.h"
 #include "installer/inst.h"
 #include "installer/messages.h"
-#include "panel/keys.h"
 #include "pc/services.h"
 #include "toolkit/input/keyboard.h"
+#include "toolkit/input/keys.h"
 #include "toolkit/input/mouse.h"
 
 namespace inst {
 
-using namespace panel;  // key codes
+using namespace tk::keys;
 
 namespace {
 
 constexpr int kOverwrite = 1, kCancelled = 0;
 
 void draw_warning_buttons(int selected) {
-  panel::hbox3b(210, 275, 310, 300, 7);
-  panel::hbox3b(330, 275, 430, 300, 7);
+  hbox::hbox3b(210, 275, 310, 300, 7);
+  hbox::hbox3b(330, 275, 430, 300, 7);
   if (selected == kOverwrite)
-    panel::hbox3a(213, 278, 307, 297, 7);
+    hbox::hbox3a(213, 278, 307, 297, 7);
   else
-    panel::hbox3a(333, 278, 427, 297, 7);
+    hbox::hbox3a(333, 278, 427, 297, 7);
   Outprintf2(225, 280, MSG_Overwrite, 0, 1);
   Outprintf2(355, 280, MSG_Cancel, 8, 1);
 }
@@ -38,12 +38,12 @@ void draw_port_label(int i) {
 
 int warning() {
   tk::meq_clrallevn();
-  panel::hbox3a(150, 150, 490, 330, 7);
-  panel::hbox3b(155, 155, 485, 325, 7);
-  panel::Outprintf(180, 170, MSG_Warning[0], 4);
-  panel::Outprintf(190, 200, MSG_Warning[1], 0);
-  panel::Outprintf(190, 220, MSG_Warning[2], 0);
-  panel::Outprintf(190, 240, Install_path, 1);
+  hbox::hbox3a(150, 150, 490, 330, 7);
+  hbox::hbox3b(155, 155, 485, 325, 7);
+  hbox::Outprintf(180, 170, MSG_Warning[0], 4);
+  hbox::Outprintf(190, 200, MSG_Warning[1], 0);
+  hbox::Outprintf(190, 220, MSG_Warning[2], 0);
+  hbox::Outprintf(190, 240, Install_path, 1);
   int selected = kOverwrite;
   draw_warning_buttons(selected);
   for (;;) {
@@ -65,13 +65,13 @@ int warning() {
 
 int choose_port() {
   tk::meq_clrallevn();
-  panel::hbox3a(150, 130, 490, 340, 7);
-  panel::hbox3b(153, 133, 487, 337, 7);
+  hbox::hbox3a(150, 130, 490, 340, 7);
+  hbox::hbox3b(153, 133, 487, 337, 7);
   const int line_y[4] = {160, 200, 220, 240};
-  for (int i = 0; i < 4; ++i) panel::Outprintf(170, line_y[i], MSG_Port[i], 0);
-  for (int i = 0; i < 3; ++i) panel::hbox3b(180 + 100 * i, 300, 250 + 100 * i, 325, 7);
+  for (int i = 0; i < 4; ++i) hbox::Outprintf(170, line_y[i], MSG_Port[i], 0);
+  for (int i = 0; i < 3; ++i) hbox::hbox3b(180 + 100 * i, 300, 250 + 100 * i, 325, 7);
   int selected = 1;
-  panel::hbox3a(183, 303, 247, 322, 7);
+  hbox::hbox3a(183, 303, 247, 322, 7);
   for (int i = 0; i < 3; ++i) draw_port_label(i);
   for (;;) {
     int key = tk::getkey();
@@ -87,21 +87,21 @@ int choose_port() {
     if (key == kRight || key == kTab) next = selected == 3 ? 1 : selected + 1;
     if (next == selected) continue;
     const int old = selected - 1, now = next - 1;
-    panel::hbox3b(180 + 100 * old, 300, 250 + 100 * old, 325, 7);
-    panel::hbox3a(183 + 100 * now, 303, 247 + 100 * now, 322, 7);
+    hbox::hbox3b(180 + 100 * old, 300, 250 + 100 * old, 325, 7);
+    hbox::hbox3a(183 + 100 * now, 303, 247 + 100 * now, 322, 7);
     for (int i = 0; i < 3; ++i) draw_port_label(i);
     selected = next;
   }
 }
 
 void Exit() {
-  panel::hbox3a(100, 100, 540, 390, 7);
-  panel::hbox3b(105, 105, 535, 385, 7);
-  panel::Outprintf(140, 120, MSG_Complete[0], 1);
+  hbox::hbox3a(100, 100, 540, 390, 7);
+  hbox::hbox3b(105, 105, 535, 385, 7);
+  hbox::Outprintf(140, 120, MSG_Complete[0], 1);
   const int line_y[8] = {150, 170, 190, 210, 240, 270, 290, 310};
-  for (int i = 0; i < 8; ++i) panel::Outprintf(140, line_y[i], MSG_Complete[i + 1], 0);
-  panel::hbox3b(265, 350, 360, 375, 7);
-  panel::hbox3a(268, 353, 357, 372, 7);
+  for (int i = 0; i < 8; ++i) hbox::Outprintf(140, line_y[i], MSG_Complete[i + 1], 0);
+  hbox::hbox3b(265, 350, 360, 375, 7);
+  hbox::hbox3a(268, 353, 357, 372, 7);
   Outprintf2(295, 355, MSG_Exit, 0, 1);
   tk::meq_clrallevn();
   for (;;) {

@@ -116,7 +116,7 @@ void report(int result, const char* ok, const char* failed) {
 }
 
 void installing() {
-  panel::Outprintf(85, 376, MSG_Installing, 14);
+  hbox::Outprintf(85, 376, MSG_Installing, 14);
 }
 
 }  // namespace

@@ -11,18 +11,18 @@
 #include "installer/procedure.h"
 #include "installer/viewer.h"
 #include "installer/window.h"
-#include "panel/keys.h"
 #include "pc/dos/crt.h"
 #include "pc/services.h"
 #include "toolkit/display/attr.h"
 #include "toolkit/display/surface.h"
 #include "toolkit/display/text.h"
 #include "toolkit/input/keyboard.h"
+#include "toolkit/input/keys.h"
 #include "toolkit/input/mouse.h"
 
 namespace inst {
 
-using namespace panel;  // the key codes getkey gives, shared with the panel
+using namespace tk::keys;
 
 char Install_path[81] = "";
 char invocation_path[80] = "";
@@ -206,12 +206,12 @@ int focused_item() {
 }
 
 void result_msg(const char* text, int colour) {
-  panel::Outprintf(93, 376, text, colour);
+  hbox::Outprintf(93, 376, text, colour);
 }
 
 void Online(int entry) {
   if (entry < 0 || entry >= kHelpEntries) return;
-  for (int i = 0; i < kHelpLines; ++i) panel::Outprintf(85, 312 + 16 * i, onlinehelp[entry][i], 1);
+  for (int i = 0; i < kHelpLines; ++i) hbox::Outprintf(85, 312 + 16 * i, onlinehelp[entry][i], 1);
 }
 
 void beep_ok() {
@@ -224,7 +224,7 @@ void beep_ng() {
 }
 
 void Outprintf2(int left, int top, const char* text, int color, int flag) {
-  panel::Outprintf2(left, top, text, color, flag, kLabelBuffer);
+  hbox::Outprintf2(left, top, text, color, flag, kLabelBuffer);
 }
 
 void reset_for_tests() {

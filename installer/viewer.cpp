@@ -10,16 +10,16 @@
 #include "installer/inst.h"
 #include "installer/messages.h"
 #include "installer/window.h"
-#include "panel/keys.h"
 #include "pc/dos/crt.h"
 #include "toolkit/display/image.h"
 #include "toolkit/display/surface.h"
 #include "toolkit/input/keyboard.h"
+#include "toolkit/input/keys.h"
 #include "toolkit/input/mouse.h"
 
 namespace inst {
 
-using namespace panel;  // key codes
+using namespace tk::keys;
 
 namespace {
 
@@ -28,8 +28,8 @@ constexpr int kPanelColour = 1, kMarkColour = 3;
 
 char rows[kMaxRows][kRowBytes];
 // Six rows in the text area; a row never shows more than one read.
-panel::RowView view{rows[0], kRowBytes, 0,  kReadLimit - 1, 83, 305, 15, 6, 80, 305,
-                    548,     395,       15, kPanelColour};
+hbox::RowView view{rows[0], kRowBytes, 0,  kReadLimit - 1, 83, 305, 15, 6, 80, 305,
+                   548,     395,       15, kPanelColour};
 
 bool read_rows(const char* txt_file) {
   char path[sizeof invocation_path + 16];
@@ -45,12 +45,12 @@ bool read_rows(const char* txt_file) {
 }
 
 void draw_panel() {
-  panel::hbox3b(76, 301, 564, 399, kPanelColour);
+  hbox::hbox3b(76, 301, 564, 399, kPanelColour);
   for (int k = 0; k < 8; ++k) {
     tk::hhline(557 - k, 301 + k, 2 * k, kMarkColour);
     tk::hhline(550 + k, 390 + k, 14 - 2 * k, kMarkColour);
   }
-  panel::show_rows(view);
+  hbox::show_rows(view);
 }
 
 // What a press means: Up or Down in the upper or lower part of the box, Esc for a right press
@@ -86,7 +86,7 @@ void view_txt(const char* txt_file) {
     int key = tk::getkey();
     if (const int k = press_key()) key = k;
     if (closes(key)) break;
-    if (panel::step_rows(view, key) == 0) beep_ok();
+    if (hbox::step_rows(view, key) == 0) beep_ok();
   }
   help_box();
 }

@@ -34,12 +34,12 @@ const window_frame menu[kItems] = {
 };
 
 void help_box() {
-  panel::hbox3b(75, 300, 565, 400, 3);
+  hbox::hbox3b(75, 300, 565, 400, 3);
 }
 
 void path_field() {
   tk::hsolidbarpxy(200, 210, 520, 226, 8);
-  panel::Outprintf(205, 210, Install_path, 15);
+  hbox::Outprintf(205, 210, Install_path, 15);
 }
 
 void draw_mark(int box) {
@@ -50,31 +50,31 @@ void draw_mark(int box) {
     return;
   }
   tk::hsetoutputmode(&tk::_putORfont16);
-  panel::Outprintf(kCheckX + 4, y - 1, "X", 0);
+  hbox::Outprintf(kCheckX + 4, y - 1, "X", 0);
   tk::hsetoutputmode(&tk::_putfont16);
 }
 
 void mainwin() {
-  panel::hbox3a(50, 30, 590, 450, 7);
-  panel::hbox3b(60, 70, 580, 420, 7);
+  hbox::hbox3a(50, 30, 590, 450, 7);
+  hbox::hbox3b(60, 70, 580, 420, 7);
   tk::hsetoutputmode(&tk::_putORfontx16);
   tk::hsetenlarge(1, 2);
-  panel::Outprintf(66, 36, MSG_Title, 0);  // the title's shadow
-  panel::Outprintf(65, 35, MSG_Title, 3);
+  hbox::Outprintf(66, 36, MSG_Title, 0);  // the title's shadow
+  hbox::Outprintf(65, 35, MSG_Title, 3);
   tk::hsetenlarge(1, 1);
-  panel::Outprintf(590 - 15 - 8 * int(std::strlen(MSG_Ver)), 427, MSG_Ver, 8);
+  hbox::Outprintf(590 - 15 - 8 * int(std::strlen(MSG_Ver)), 427, MSG_Ver, 8);
   help_box();
   for (int i = kPathBox; i <= kPathField; ++i)
     Outprintf2(menu[i].msgx, menu[i].msgy, menu[i].title, 8, 1);
   path_field();
   for (int box = 0; box < 2; ++box) {
-    panel::hbox00(kCheckX, kCheckY[box], kCheckX + 13, kCheckY[box] + 13, 8);
-    if (box == 0 ? flag_path : flag_device) panel::Outprintf(kCheckX + 4, kCheckY[box] - 1, "X", 0);
+    hbox::hbox00(kCheckX, kCheckY[box], kCheckX + 13, kCheckY[box] + 13, 8);
+    if (box == 0 ? flag_path : flag_device) hbox::Outprintf(kCheckX + 4, kCheckY[box] - 1, "X", 0);
   }
   tk::hsetoutputmode(&tk::_putfont16);
-  panel::hbox3b(130, 255, 250, 280, 7);
-  panel::hbox3b(270, 255, 390, 280, 7);
-  panel::hbox3b(410, 255, 520, 280, 7);
+  hbox::hbox3b(130, 255, 250, 280, 7);
+  hbox::hbox3b(270, 255, 390, 280, 7);
+  hbox::hbox3b(410, 255, 520, 280, 7);
   for (int i = kStart; i <= kCancel; ++i)
     Outprintf2(menu[i].msgx, menu[i].msgy, menu[i].title, 8, 1);
 }
@@ -89,7 +89,7 @@ void unfocus(int item) {
 void focus(int item) {
   if (item < 0 || item >= kItems) return;
   const window_frame& f = menu[item];
-  panel::hbox3a(f.topx, f.topy, f.endx, f.endy, 7);
+  hbox::hbox3a(f.topx, f.topy, f.endx, f.endy, 7);
   Outprintf2(f.msgx, f.msgy, f.title, 0, 1);
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "hbox/hbox.h"
+#include "panel/boxes.h"
 #include "panel/keys.h"
 #include "panel/mouse_main.h"
 #include "panel/panel.h"

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "hbox/hbox.h"
+#include "panel/boxes.h"
 #include "panel/detect_screen.h"
 #include "panel/keys.h"
 #include "panel/mainwin.h"

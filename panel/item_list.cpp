@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "hbox/hbox.h"
+#include "panel/boxes.h"
 #include "panel/mouse_main.h"
 #include "panel/regions.h"
 #include "toolkit/display/surface.h"

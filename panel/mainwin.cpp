@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hbox/hbox.h"
+#include "panel/boxes.h"
 #include "panel/logo.h"
 #include "panel/messages.h"
 #include "panel/panel.h"

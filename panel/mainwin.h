@@ -1,7 +1,7 @@
 // The main window: its layout, the main-button looks, the help and result lines, the wait box.
 #pragma once
 
-#include "hbox/window_frame.h"
+#include "panel/boxes.h"
 
 namespace panel {
 

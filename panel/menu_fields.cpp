@@ -4,7 +4,7 @@
 // the program.
 #include <cstdio>
 
-#include "hbox/hbox.h"
+#include "panel/boxes.h"
 #include "panel/keys.h"
 #include "panel/menu_rows.h"
 #include "panel/panel.h"

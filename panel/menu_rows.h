@@ -2,7 +2,7 @@
 // What a menu row does when it runs: its item list, its printer job with the outcome on the
 // result line, its confirmation, or its typed field. The menu dims its rows around the call and
 // redraws the settings column after it.
-#include "hbox/window_frame.h"
+#include "panel/boxes.h"
 
 namespace panel {
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "hbox/hbox.h"
+#include "panel/boxes.h"
 #include "panel/dialogs.h"
 #include "panel/keys.h"
 #include "panel/mainwin.h"

@@ -1,8 +1,7 @@
 #pragma once
 // The panel's mouse hit test: turns the pointer position into a button, row, entry or hint
 // number for the main loop (order 1), an option menu (2) or an item list (3).
-#include "hbox/press.h"
-#include "hbox/window_frame.h"
+#include "panel/boxes.h"
 
 namespace panel {
 

@@ -2,7 +2,7 @@
 // each one with its item list's label, so it says what a list would show as current.
 #include <cstdio>
 
-#include "hbox/hbox.h"
+#include "panel/boxes.h"
 #include "panel/keys.h"
 #include "panel/mouse_main.h"
 #include "panel/panel.h"

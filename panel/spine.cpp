@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "hbox/hbox.h"
+#include "panel/boxes.h"
 #include "panel/detect_screen.h"
 #include "panel/dialogs.h"
 #include "panel/keys.h"

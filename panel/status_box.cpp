@@ -2,7 +2,7 @@
 // and a colour cartridge's lowest level as three, ending on the scale's ticks.
 #include "panel/status_box.h"
 
-#include "hbox/hbox.h"
+#include "panel/boxes.h"
 #include "panel/panel.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"

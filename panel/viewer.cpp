@@ -2,8 +2,7 @@
 // shows six at a time (hbox/rows.h).
 #include <cstring>
 
-#include "hbox/hbox.h"
-#include "hbox/rows.h"
+#include "panel/boxes.h"
 #include "panel/keys.h"
 #include "panel/mouse_main.h"
 #include "panel/panel.h"

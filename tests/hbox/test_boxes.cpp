@@ -29,7 +29,7 @@ void expect_spots(std::initializer_list<Spot> spots) {
 }
 
 TEST_F(Boxes, RaisedBoxHasWhiteUpperLeftAndBlackLowerRightEdges) {
-  panel::hbox3a(10, 10, 20, 20, 7);
+  hbox::hbox3a(10, 10, 20, 20, 7);
   for (int i = 10; i <= 19; ++i) {
     EXPECT_EQ(pixel(i, 10), 15) << "top " << i;
     EXPECT_EQ(pixel(10, i), 15) << "left " << i;
@@ -50,7 +50,7 @@ TEST_F(Boxes, RaisedBoxHasWhiteUpperLeftAndBlackLowerRightEdges) {
 }
 
 TEST_F(Boxes, SunkenBoxSwapsTheEdgesAndUsesTheCompanionColour) {
-  panel::hbox3b(30, 30, 50, 40, 3);
+  hbox::hbox3b(30, 30, 50, 40, 3);
   expect_spots({{30, 30, 0},
                 {30, 39, 0},
                 {49, 30, 0},
@@ -66,7 +66,7 @@ TEST_F(Boxes, CompanionIsTheBrightOrDarkFormOfTheColour) {
   };
   int y = 10;
   for (Case c : {Case{7, 15}, Case{3, 11}, Case{1, 9}, Case{15, 7}, Case{8, 0}, Case{0, 8}}) {
-    panel::hbox3a(100, y, 110, y + 6, c.colour);
+    hbox::hbox3a(100, y, 110, y + 6, c.colour);
     EXPECT_EQ(pixel(100, y + 3), c.companion) << "colour " << c.colour;
     EXPECT_EQ(pixel(105, y + 3), c.colour) << "colour " << c.colour;
     y += 10;
@@ -74,7 +74,7 @@ TEST_F(Boxes, CompanionIsTheBrightOrDarkFormOfTheColour) {
 }
 
 TEST_F(Boxes, FrameIsOnePixelWithTheLowerRightCornerOnTheBottomLine) {
-  panel::hbox00(25, 225, 172, 258, 8);
+  hbox::hbox00(25, 225, 172, 258, 8);
   expect_spots({{25, 225, 8},
                 {25, 257, 8},
                 {172, 225, 8},
@@ -90,7 +90,7 @@ TEST_F(Boxes, FrameIsOnePixelWithTheLowerRightCornerOnTheBottomLine) {
 }
 
 TEST_F(Boxes, InputFieldHasARaisedSixPixelBorderAroundTheField) {
-  panel::hbox1a(541, 220, 591, 249, 1);
+  hbox::hbox1a(541, 220, 591, 249, 1);
   const int mid = 234;
   // Left side outside in: outline, white, grey, grey, grey, inner outline, field.
   const int left[] = {0, 15, 7, 7, 7, 0, 1};
@@ -115,7 +115,7 @@ TEST_F(Boxes, InputFieldHasARaisedSixPixelBorderAroundTheField) {
 }
 
 TEST_F(Boxes, RidgeFrameHasFiveOutlinesFromBlackToWhiteAndBack) {
-  panel::hbox1b(200, 200, 260, 240, 3);
+  hbox::hbox1b(200, 200, 260, 240, 3);
   const int ridge[] = {0, 8, 15, 8, 0};
   for (int k = 0; k < 5; ++k) {
     EXPECT_EQ(pixel(200 + k, 220), ridge[k]) << "left " << k;
@@ -134,7 +134,7 @@ TEST_F(Boxes, EtchedFramesDrawTwoOutlinesWhoseLaterSidesWinTheCorners) {
     int light, dark;
   };
   int y = 300;
-  for (Case c : {Case{panel::hbox4a, 15, 0}, Case{panel::hbox4b, 0, 15}}) {
+  for (Case c : {Case{hbox::hbox4a, 15, 0}, Case{hbox::hbox4b, 0, 15}}) {
     c.box(300, y, 340, y + 30, 9);
     expect_spots({{300, y + 15, c.light},
                   {301, y + 15, c.dark},

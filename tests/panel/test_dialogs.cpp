@@ -54,7 +54,7 @@ class Dialogs : public Screens {
   }
   // Button i shows the look; the label's hot letter in red where the look has it.
   ::testing::AssertionResult button_is(int i, panel::Look look) {
-    const panel::window_frame& b = panel::mmenu[i];
+    const hbox::window_frame& b = panel::mmenu[i];
     const bool sunken = look == panel::Look::current;
     if (pixel(b.topx, b.topy) != (sunken ? 0 : 15))
       return ::testing::AssertionFailure() << "button " << i << " box";

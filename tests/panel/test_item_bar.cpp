@@ -85,7 +85,7 @@ TEST_F(Menus, ListsTakeTheirPlacesFromTheRowAndTheirLength) {
   for (const Case& c : cases) {
     then_key(c.row);
     then_check([&c] {
-      const panel::window_frame& first = panel::ssm[0];
+      const hbox::window_frame& first = panel::ssm[0];
       const int last = c.shown - 1;
       EXPECT_EQ(first.topy, c.top);
       EXPECT_EQ(first.topx, c.left);
@@ -104,7 +104,7 @@ TEST_F(Menus, ListsTakeTheirPlacesFromTheRowAndTheirLength) {
 // value (which only beeps) and back up to the first (which only beeps): a well's inside is grey
 // but for its arrow, white while the list goes on that way, dark grey at that end.
 ::testing::AssertionResult wells_show(int boxwid, int num, int item) {
-  const panel::window_frame& last = panel::ssm[5];
+  const hbox::window_frame& last = panel::ssm[5];
   const int half = boxwid / 2, up = num == 0 ? 8 : 15, down = num == item - 1 ? 8 : 15;
   for (int y = last.endy + 3; y <= last.endy + 19; ++y) {
     for (int x = last.topx + 1; x < last.endx; ++x) {
@@ -172,7 +172,7 @@ TEST_F(Menus, AClickInAnArrowWellCountsForTheArrowDrawnThere) {
   for (const auto& list : lists) {
     then_key(list[1]);
     then_check([] {
-      const panel::window_frame& last = panel::ssm[5];
+      const hbox::window_frame& last = panel::ssm[5];
       const int half = (last.endx - last.topx) / 2;
       tk::window_t* w = tk::_CW;
       for (int y = last.endy; y <= last.endy + 22; ++y) {

@@ -33,7 +33,7 @@ std::string spaces(int n) {
 TEST_F(MainWindow, ButtonAndRowRectanglesFollowTheLayout) {
   const int tops[] = {100, 137, 174, 251};
   for (int i = 0; i < 4; ++i) {
-    const panel::window_frame& b = panel::mmenu[i];
+    const hbox::window_frame& b = panel::mmenu[i];
     EXPECT_EQ(b.startx, 0);
     EXPECT_EQ(b.starty, i);
     EXPECT_EQ(b.topx, 243);
@@ -42,7 +42,7 @@ TEST_F(MainWindow, ButtonAndRowRectanglesFollowTheLayout) {
     EXPECT_EQ(b.endy, tops[i] + 28);
   }
   for (int i = 0; i < 8; ++i) {
-    const panel::window_frame& r = panel::smenu[i];
+    const hbox::window_frame& r = panel::smenu[i];
     EXPECT_EQ(r.starty, i);
     EXPECT_EQ(r.topx, 441);
     EXPECT_EQ(r.topy, 100 + 22 * i);

@@ -56,7 +56,7 @@ inline int current_row() {
 }
 // The open list's entry e shows this label, current or not.
 inline ::testing::AssertionResult entry_is(int e, const char* label, bool current) {
-  const panel::window_frame& f = panel::ssm[e];
+  const hbox::window_frame& f = panel::ssm[e];
   if (current && pixel(f.endx - 1, f.endy - 1) != 0)
     return ::testing::AssertionFailure() << "entry " << e << " has no raised box";
   return text_at(f.topx + 3, f.topy + 1, label, current ? 0 : 8, current ? 7 : 15);

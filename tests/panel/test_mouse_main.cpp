@@ -6,7 +6,7 @@
 
 namespace {
 
-using panel::window_frame;
+using hbox::window_frame;
 
 // The main window's rectangles, as mainwin lays them out, and a four-entry item list.
 void lay_out() {

@@ -354,7 +354,7 @@ class Gauge : public printer_test::Link {
   void SetUp() override {
     Link::SetUp();
     graphics();
-    hbox3b(25, 100, 200, 170, 7);
+    hbox::hbox3b(25, 100, 200, 170, 7);
     tk::hsolidbarpxy(26, 226, 171, 257, 1);  // not a colour the gauge uses
   }
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "panel/panel.h"
+#include "panel/printer/reset.h"
 #include "panel/printer/state.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
@@ -37,7 +38,7 @@ bool off_screen(const std::string& adapter, size_t at) {
 TEST(PanelAdapters, EveryScreenStaysInsideTheLinesTheAdapterShows) {
   for (const std::string adapter : {"vga", "ega", "hercules"}) {
     panel::reset_spine_for_tests();
-    panel::reset_printer_state();
+    panel::reset_link_for_tests();
     golden::Screen screen("[video]\nadapter = " + adapter + "\n");
     const std::string folder = screen.dir() + "/QX2740";
     std::filesystem::create_directories(folder);
@@ -93,6 +94,7 @@ TEST(PanelAdapters, EveryScreenStaysInsideTheLinesTheAdapterShows) {
     EXPECT_TRUE(u->steps.empty()) << adapter << ": " << u->steps.size() << " steps left";
     EXPECT_EQ(written, 0u) << adapter << ": bytes written off the screen";
     panel::reset_spine_for_tests();
+    panel::reset_link_for_tests();
   }
 }
 

@@ -126,6 +126,10 @@ const char* device_id_text() {
   return id_text;
 }
 
+void reset_device_id() {
+  id_text[0] = '\0';
+}
+
 int check_deviceID() {
   if (exchange({.device_id_reads = kDeviceIdReads, .drain = false}) == kExchangeBusy)
     return kExchangeBusy;

@@ -61,5 +61,7 @@ bool device_id_matches(const uint8_t* id, int n);
 // The printable text of the device ID the last check_deviceID read, without its length ("" when
 // nothing came).
 const char* device_id_text();
+// Forgets the device ID last read (tests).
+void reset_device_id();
 
 }  // namespace panel

@@ -7,6 +7,7 @@
 
 #include "panel/printer/bidi.h"
 #include "panel/printer/exchange.h"
+#include "panel/printer/reset.h"
 #include "pc/clock.h"
 #include "pc/dos/dos.h"
 #include "test_bidi_machine.h"
@@ -29,10 +30,11 @@ class Exchange : public ::testing::Test {
   Script script;
 
   void SetUp() override {
-    reset_channel();
+    reset_link();
     std::strcpy(port, "BIDI1");
     box.m().dos().add_device("BIDIX", [this] { return std::make_unique<ScriptedHandle>(script); });
   }
+  void TearDown() override { reset_link(); }
   uint64_t now() { return box.m().clock().now_ms(); }
 };
 

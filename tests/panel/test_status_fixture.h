@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "panel/printer/bidi.h"
+#include "panel/printer/reset.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
 #include "panel/status_box.h"
@@ -28,15 +29,14 @@ class Link : public ::testing::Test {
       : box_(c_, extra_ini, config_sys) {}
 
   void SetUp() override {
-    panel::reset_channel();
-    panel::reset_printer_state();
-    panel::reset_status_poll();
+    panel::reset_link();
     panel::set_status_display(panel::display_status);  // as the panel's start-up does
     std::strcpy(panel::port, "BIDI1");
     tk::mou_reset_for_tests();
     tk::reset_display();
   }
   void TearDown() override {
+    panel::reset_link();
     tk::mou_reset_for_tests();
     tk::reset_display();
   }

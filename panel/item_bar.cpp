@@ -6,6 +6,7 @@
 #include "panel/dialogs.h"
 #include "panel/item_list.h"
 #include "panel/keys.h"
+#include "panel/loop.h"
 #include "panel/mouse_main.h"
 #include "panel/panel.h"
 #include "panel/printer/change.h"
@@ -22,7 +23,6 @@ namespace panel {
 namespace {
 
 constexpr int kSlot = 3;
-constexpr int kWellUp = 31, kWellDown = 32, kSettingsColumn = 99;
 
 OpenList l;
 int m_posi = -1;
@@ -35,24 +35,15 @@ bool is_default() {
   return l.menu == 0 && l.row == 0;
 }
 
-void take_mouse() {
-  int x = 0, y = 0;
-  const int press = take_press(&x, &y);
-  if (press == kRightPress) key = kEsc;
-  if (press != kLeftPress) return;
-  m_posi = mouse_main(3, l.get_item - 1);
-  if ((m_posi == kWellUp || m_posi == kWellDown) && l.scroll)
-    key = m_posi == kWellUp ? kUp : kDown;
-  else if (m_posi == 101)
-    key = kF1;
-  else if (m_posi == 102)
-    key = kF2;
-  else if (m_posi == 103)
-    key = 'L';
-  else if (m_posi >= 0 && m_posi < 30)
-    key = kClickRow;
-  else if (m_posi == kSettingsColumn || (m_posi >= 50 && m_posi <= 54))
-    key = kEsc;
+// A left press on an arrow well steps a long list, one on an entry chooses it; one on the
+// settings column or a main button closes the list.
+int hit(int hit_posi, int k) {
+  m_posi = hit_posi;
+  if ((m_posi == kHitWellUp || m_posi == kHitWellDown) && l.scroll)
+    return m_posi == kHitWellUp ? kUp : kDown;
+  if (m_posi >= 0 && m_posi < 30) return kClickRow;
+  if (m_posi == kHitSettingsColumn || (m_posi >= kHitBase && m_posi <= kHitBase + 4)) return kEsc;
+  return k;
 }
 
 void step_short(int by) {
@@ -194,6 +185,20 @@ void dispatch() {
   }
 }
 
+int entries() {
+  return l.get_item - 1;
+}
+
+bool act(int k) {
+  key = k;
+  dispatch();
+  if (key == kAltX) exit_program();
+  return key != kEsc;
+}
+
+// A right press closes the list as Esc does.
+const Screen kList = {3, entries, nullptr, hit, kEsc, act};
+
 }  // namespace
 
 int item_bar(int px, int py, int emul2, int emul3) {
@@ -202,18 +207,10 @@ int item_bar(int px, int py, int emul2, int emul3) {
   open_list(&l, px, py, emul2, emul3);
   m_posi = -1;
   tk::meq_clrallevn();  // the press that opened the list is the menu's
-  for (;;) {
-    check_printer();
-    key = tk::getkey();
-    take_mouse();
-    dispatch();
-    tk::meq_clrallevn();
-    if (key == kAltX) exit_program();
-    if (key == kEsc) {
-      release_image(kSlot);
-      return m_posi;
-    }
+  while (loop_pass(kList)) {
   }
+  release_image(kSlot);
+  return m_posi;
 }
 
 }  // namespace panel

@@ -4,11 +4,9 @@
 // mouse queue emptied, so that one mouse event is acted on a pass. A left press goes through the
 // hit test; its hints (F1, F2, the port button) stand for the same keys on every screen, and
 // what a hit on a button, row or entry means is the screen's.
-namespace panel {
+#include "panel/mouse_main.h"
 
-// mouse_main's results that mean the same everywhere, and the base of the codes for the main
-// buttons (menus and lists) or the settings rows (main window): kHitBase + n.
-constexpr int kHitNone = -1, kHitF1 = 101, kHitF2 = 102, kHitPort = 103, kHitBase = 50;
+namespace panel {
 
 struct Screen {
   int order;      // mouse_main's: 1 main window, 2 menu, 3 item list

@@ -8,6 +8,7 @@
 #include "panel/boxes.h"
 #include "panel/dialogs.h"
 #include "panel/keys.h"
+#include "panel/loop.h"
 #include "panel/mainwin.h"
 #include "panel/menu_rows.h"
 #include "panel/messages.h"
@@ -89,24 +90,18 @@ void hot_letter() {
   }
 }
 
-// A left press; the main button clicked, or -1 when the menu stays open.
-int take_mouse() {
-  int x = 0, y = 0;
-  if (take_press(&x, &y) != kLeftPress) return -1;
-  const int r = mouse_main(2, max_num);
-  if (r >= 50 && r <= 53) return r - 50;
-  if (r == 101) {
-    key = kF1;
-  } else if (r == 102) {
-    key = kF2;
-  } else if (r == 103) {
-    key = 'L';
-  } else if (r >= 0) {
-    befo = num;
-    num = r;
-    key = kClickRow;
+int clicked_button = -1;  // a main button clicked, which closes the menu
+
+// A left press on a main button closes the menu; one on a row runs it.
+int hit(int m_posi, int k) {
+  if (m_posi >= kHitBase && m_posi <= kHitBase + 3) {
+    clicked_button = m_posi - kHitBase;
+    return 0;
   }
-  return -1;
+  if (m_posi < 0) return k;
+  befo = num;
+  num = m_posi;
+  return kClickRow;
 }
 
 void run() {
@@ -160,6 +155,32 @@ void dispatch() {
   }
 }
 
+// The item list's result was a main button clicked: the menu closes for it.
+bool list_asked_for_button() {
+  return j >= kHitBase && j <= kHitBase + 3;
+}
+
+int menu_rows() {
+  return max_num;
+}
+
+void keys(int* k) {
+  key = *k;
+  hot_letter();
+  *k = key;
+}
+
+// False when the menu closes: Esc, a main button clicked, or a row's list that asked for one.
+bool act(int k) {
+  key = k;
+  if (clicked_button >= 0) return false;
+  dispatch();
+  if (key == kAltX) exit_program();
+  return !list_asked_for_button() && key != kEsc;
+}
+
+const Screen kMenu = {2, menu_rows, keys, hit, 0, act};
+
 }  // namespace
 
 int last_row(int emul2) {
@@ -190,27 +211,12 @@ int sub_menubar(int emul2, int first_sub_menu) {
   take_current(num);
   Online2(menu, num);
 
-  for (;;) {
-    check_printer();
-    key = tk::getkey();
-    hot_letter();
-    const int button = take_mouse();
-    if (button >= 0) {
-      drop_current(num);
-      return button;
-    }
-    dispatch();
-    tk::meq_clrallevn();
-    if (key == kAltX) exit_program();
-    if (j >= 50 && j <= 53) {
-      drop_current(num);
-      return j - 50;
-    }
-    if (key == kEsc) {
-      drop_current(num);
-      return menu;
-    }
+  clicked_button = -1;
+  while (loop_pass(kMenu)) {
   }
+  drop_current(num);
+  if (clicked_button >= 0) return clicked_button;
+  return list_asked_for_button() ? j - kHitBase : menu;
 }
 
 }  // namespace panel

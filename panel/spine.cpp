@@ -7,6 +7,7 @@
 #include "panel/detect_screen.h"
 #include "panel/dialogs.h"
 #include "panel/keys.h"
+#include "panel/loop.h"
 #include "panel/mainwin.h"
 #include "panel/menus.h"
 #include "panel/messages.h"
@@ -108,27 +109,24 @@ void hot_letter() {
   }
 }
 
-void mouse_step(int& first_sub_menu) {
-  int x = 0, y = 0;
-  if (take_press(&x, &y) != kLeftPress) return;
-  int m_posi = mouse_main(1, 0);
-  if (m_posi >= 50 && m_posi <= 57) {
-    key = kClickRow;
-    first_sub_menu = m_posi - 50;
-  } else if (m_posi == 101) {
-    key = kF1;
-  } else if (m_posi == 102) {
-    key = kF2;
-  } else if (m_posi == 103) {
-    key = 'L';
-  } else if (m_posi >= 0 && m_posi <= 3) {
-    key = kClickButton;
+int first_sub_menu = 0;  // the settings row a click asked for
+
+// A click on a settings row opens the current button's menu there; one on a main button makes it
+// current.
+int hit(int m_posi, int k) {
+  if (m_posi >= kHitBase && m_posi <= kHitBase + 7) {
+    first_sub_menu = m_posi - kHitBase;
+    return kClickRow;
+  }
+  if (m_posi >= 0 && m_posi <= 3) {
     befo = num;
     num = m_posi;
+    return kClickButton;
   }
+  return k;
 }
 
-void dispatch(int first_sub_menu) {
+void dispatch() {
   switch (key) {
     case kTab:
     case kDown:
@@ -190,6 +188,25 @@ void dispatch(int first_sub_menu) {
   }
 }
 
+int no_rows() {
+  return 0;
+}
+
+void keys(int* k) {
+  key = *k;
+  first_sub_menu = 0;
+  hot_letter();
+  *k = key;
+}
+
+bool act(int k) {
+  key = k;
+  dispatch();
+  return key != kAltX;
+}
+
+const Screen kMain = {1, no_rows, keys, hit, 0, act};
+
 }  // namespace
 
 void init_clock() {
@@ -218,14 +235,7 @@ void start_up(int argc, char** argv) {
 }
 
 bool main_pass() {
-  check_printer();
-  key = tk::getkey();
-  int first_sub_menu = 0;
-  hot_letter();
-  mouse_step(first_sub_menu);
-  dispatch(first_sub_menu);
-  tk::meq_clrallevn();
-  return key != kAltX;
+  return loop_pass(kMain);
 }
 
 int main(int argc, char** argv) {

@@ -49,7 +49,7 @@ bool main_pass();
 // The main button that is current in the main window (0-3).
 int current_button();
 
-// Puts the spine's state back to its start values (tests).
-void reset_spine_for_tests();
+// Puts the spine's state back to its start values (reset_panel, panel/reset.h, does it all).
+void reset_spine();
 
 }  // namespace panel

@@ -286,15 +286,14 @@ int current_button() {
   return num;
 }
 
-void reset_spine_for_tests() {
+void reset_spine() {
   std::strcpy(txt_help, "inkdesk.hlp");
   MSG_EVN = 0;
   num = 0;
   befo = 0;
   key = 0;
   config_unsaved = false;
-  reset_waits();
-  reset_regions_for_tests();
+  first_sub_menu = 0;
 }
 
 }  // namespace panel

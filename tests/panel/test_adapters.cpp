@@ -13,6 +13,7 @@
 #include "panel/panel.h"
 #include "panel/printer/reset.h"
 #include "panel/printer/state.h"
+#include "panel/reset.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 #include "pc/runtime.h"
@@ -33,8 +34,7 @@ constexpr size_t kLayoutBytes = 480 * 80;  // of each plane
 TEST(PanelAdapters, EveryScreenStaysInsideTheLayoutsLinesOrThePanelDoesNotStart) {
   for (const std::string adapter : {"vga", "ega", "hercules"}) {
     const bool runs = adapter == "vga";
-    panel::reset_spine_for_tests();
-    panel::reset_link();
+    panel::reset_panel();
     golden::Screen screen("[video]\nadapter = " + adapter + "\n");
     const std::string folder = screen.dir() + "/QX2740";
     std::filesystem::create_directories(folder);
@@ -87,8 +87,7 @@ TEST(PanelAdapters, EveryScreenStaysInsideTheLayoutsLinesOrThePanelDoesNotStart)
     EXPECT_EQ(status, runs ? 0 : 1) << adapter;
     EXPECT_EQ(u->steps.size(), runs ? 0 : steps) << adapter << ": steps left";
     EXPECT_EQ(written, 0u) << adapter << ": bytes written below the layout";
-    panel::reset_spine_for_tests();
-    panel::reset_link();
+    panel::reset_panel();
   }
 }
 

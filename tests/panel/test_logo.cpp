@@ -11,6 +11,7 @@
 
 #include "panel/logo.h"
 #include "panel/panel.h"
+#include "panel/reset.h"
 #include "tests/support/golden.h"
 #include "toolkit/display/surface.h"
 
@@ -63,11 +64,11 @@ class Logo : public ::testing::Test {
  protected:
   void SetUp() override {
     screen_.graphics();
-    panel::reset_spine_for_tests();
+    panel::reset_panel();
     std::filesystem::create_directories(screen_.dir() + "/QX2740");
     std::strcpy(panel::src_directory, "C:\\QX2740");
   }
-  void TearDown() override { panel::reset_spine_for_tests(); }
+  void TearDown() override { panel::reset_panel(); }
 
   void write(const std::vector<uint8_t>& bytes, size_t keep = SIZE_MAX) {
     std::ofstream f(screen_.dir() + "/QX2740/LOGO.BMP", std::ios::binary);

@@ -3,6 +3,7 @@
 
 #include "panel/panel.h"
 #include "panel/regions.h"
+#include "panel/reset.h"
 #include "pc/runtime.h"
 #include "tests/support/golden.h"
 #include "toolkit/display/image.h"
@@ -16,10 +17,10 @@ class Regions : public ::testing::Test {
  protected:
   void SetUp() override {
     screen_.graphics();
-    panel::reset_spine_for_tests();
+    panel::reset_panel();
     for (int x = 100; x <= 180; ++x) tk::hvline(x, 100, 41, x % 16);  // stripes
   }
-  void TearDown() override { panel::reset_spine_for_tests(); }
+  void TearDown() override { panel::reset_panel(); }
 
   static bool stripes_at(int x0, int y0) {
     for (int y = 0; y <= 40; ++y)

@@ -11,6 +11,7 @@
 #include "panel/panel.h"
 #include "panel/printer/state.h"
 #include "panel/regions.h"
+#include "panel/reset.h"
 #include "pc/trace.h"
 #include "tests/panel/test_spine_fixture.h"
 #include "tests/support/golden.h"
@@ -206,13 +207,13 @@ TEST_F(Panel, ProgramDirectoryComesFromArgvZero) {
     golden::Screen fresh;
     stage_driver(fresh);
     set_argv0(c.argv0);
-    panel::reset_spine_for_tests();
+    panel::reset_panel();
     start();
     if (c.dir)
       EXPECT_STREQ(panel::src_directory, c.dir) << c.argv0;
     else
       EXPECT_EQ(std::string(panel::src_directory), deep.substr(0, 80));
-    panel::reset_spine_for_tests();
+    panel::reset_panel();
   }
 }
 

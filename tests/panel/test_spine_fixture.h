@@ -16,6 +16,7 @@
 #include "panel/panel.h"
 #include "panel/printer/reset.h"
 #include "panel/printer/state.h"
+#include "panel/reset.h"
 #include "pc/keyboard.h"
 #include "pc/lpt/bidi.h"
 #include "pc/mouse.h"
@@ -66,8 +67,7 @@ inline void stage_driver(golden::Screen& s) {
 class Panel : public ::testing::Test {
  protected:
   void SetUp() override {
-    panel::reset_spine_for_tests();
-    panel::reset_link();
+    panel::reset_panel();
     const std::string folder = screen_.dir() + "/QX2740";
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(std::string(INK_SOURCE_DIR) + "/assets/orvlogo.bmp",
@@ -76,10 +76,7 @@ class Panel : public ::testing::Test {
     set_argv0("C:\\QX2740\\INKDESK.EXE");
     stage_driver(screen_);
   }
-  void TearDown() override {
-    panel::reset_spine_for_tests();
-    panel::reset_link();
-  }
+  void TearDown() override { panel::reset_panel(); }
 
   void set_argv0(const std::string& argv0) {
     argv0_ = argv0;

@@ -4,6 +4,7 @@
 // work buffer.
 #include <cstdint>
 
+#include "hbox/beeps.h"
 #include "hbox/press.h"
 
 namespace inst {
@@ -22,8 +23,8 @@ extern int16_t retcode;           // the last step's result inside start_install
 
 void result_msg(const char* text, int colour);  // the result line at (93, 376)
 void Online(int n);                             // the four help lines of entry n (0-6)
-void beep_ok();
-void beep_ng();
+using hbox::beep_ng;
+using hbox::beep_ok;
 // A label with its "~" removed and, with flag 1, the hot letter in red; at most 49 characters.
 void Outprintf2(int left, int top, const char* text, int color, int flag);
 

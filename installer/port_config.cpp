@@ -10,6 +10,7 @@
 #include "installer/dialogs.h"
 #include "installer/inst.h"
 #include "installer/window.h"
+#include "panel/printer/config.h"
 #include "pc/dos/crt.h"
 #include "pc/dos/replace.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 namespace crt = pc::crt;
 
-constexpr int kLine = 80;  // reads take at most 79 characters; longer lines come in pieces
 constexpr int kPath = 112;
 
 bool name(char (&out)[kPath], const char* dir, const char* file) {
@@ -42,18 +42,14 @@ int write_port(const char* dir, int port) {
     crt::fclose(in);
     return 1;
   }
-  char line[kLine];
-  for (int n; (n = crt::fgetline(line, kLine, in)) > 0;) {
-    if (std::string_view(line, size_t(n)).find("LPT =") != std::string_view::npos)
-      crt::fprintf(out, "LPT =           %d\n", port);
-    else
-      crt::fwrite(line, 1, size_t(n), out);  // a failed write shows in the stream's error
-  }
-  // The text stream stops at a Ctrl-Z; what stands after it goes through as it is.
-  crt::setmode(in, crt::kOBinary);
-  crt::setmode(out, crt::kOBinary);
-  for (size_t n; (n = crt::fread(line, 1, sizeof line, in)) > 0;) crt::fwrite(line, 1, n, out);
-  const bool read_whole = crt::ferror(in) == 0;
+  // Every line that holds the port's key, whichever section it stands in; a failed write shows
+  // in the stream's error.
+  const bool read_whole =
+      panel::copy_config_lines(in, out, [port](const char* line, int n, crt::File* f) {
+        if (std::string_view(line, size_t(n)).find("LPT =") == std::string_view::npos) return false;
+        panel::put_config_key(f, "LPT =", port);
+        return true;
+      });
   if (crt::fclose(in) != 0 || !read_whole) {
     crt::replace_abandon(r, out);
     return 2;

@@ -214,15 +214,6 @@ void Online(int entry) {
   for (int i = 0; i < kHelpLines; ++i) hbox::Outprintf(85, 312 + 16 * i, onlinehelp[entry][i], 1);
 }
 
-void beep_ok() {
-  pc::tone(850, 100);
-}
-
-void beep_ng() {
-  pc::tone(500, 150);
-  pc::tone(2000, 150);
-}
-
 void Outprintf2(int left, int top, const char* text, int color, int flag) {
   hbox::Outprintf2(left, top, text, color, flag, kLabelBuffer);
 }

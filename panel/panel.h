@@ -3,6 +3,7 @@
 // the wait box, the beeps and the program end.
 #include <cstdint>
 
+#include "hbox/beeps.h"
 #include "panel/printer/config.h"    // src_directory
 #include "panel/printer/outcomes.h"  // the result texts of the printer link
 
@@ -27,8 +28,8 @@ void result_msg(const char* text, int colour);
 void result_ng(const char* text);
 void result_ok(const char* text);
 void wait_msg();
-void beep_ok();
-void beep_ng();
+using hbox::beep_ng;
+using hbox::beep_ok;
 void Online(int n);
 void Online2(int menu, int item);
 int atoi(const char* text);  // the standard long conversion narrowed to 16 bits

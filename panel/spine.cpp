@@ -256,15 +256,6 @@ void exit_program() {
   pc::exit(0);
 }
 
-void beep_ok() {
-  pc::tone(850, 100);
-}
-
-void beep_ng() {
-  pc::tone(500, 150);
-  pc::tone(2000, 150);
-}
-
 // The DOS run time's long is 32 bits: out-of-range texts saturate there before narrowing.
 int atoi(const char* text) {
   if (!text) return 0;

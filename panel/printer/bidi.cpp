@@ -16,20 +16,20 @@ uint8_t buffer[200] = {};
 FarProc lpfnOrv01;
 FarProc lpfnVPICD;
 
+FarProc device_entry(uint16_t device) {
+  pc::Regs r;
+  r.ax = 0x1684;
+  r.bx = device;
+  pc::int2f(r);
+  return FarProc{r.es, r.di};
+}
+
 namespace {
 
 constexpr int16_t kLastStdHandle = 4;  // handles 0-4 are the standard streams, never a device
 
 bool windows() {
   return !lpfnOrv01.null();
-}
-
-FarProc query_entry(uint16_t device) {
-  pc::Regs r;
-  r.ax = 0x1684;
-  r.bx = device;
-  pc::int2f(r);
-  return FarProc{r.es, r.di};
 }
 
 // True when the multiplexer names a 386-enhanced Windows with the printer-port device loaded.
@@ -42,10 +42,10 @@ bool windows_transport_present() {
   r.ax = 0x1600;
   pc::int2f(r);
   if (r.al() == 0x00 || r.al() == 0x80) return false;
-  FarProc vpicd = query_entry(0x0003);
+  FarProc vpicd = device_entry(0x0003);
   if (vpicd.null()) return false;
   lpfnVPICD = vpicd;
-  FarProc orv = query_entry(0x302F);
+  FarProc orv = device_entry(0x302F);
   if (orv.null()) return false;
   lpfnOrv01 = orv;
   return true;

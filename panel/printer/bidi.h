@@ -34,6 +34,8 @@ extern uint8_t buffer[200];
 // (0x0003). lpfnOrv01 non-null routes every operation after a connect to the Windows transport.
 extern FarProc lpfnOrv01;
 extern FarProc lpfnVPICD;
+// The entry point the multiplexer gives for a virtual device (2Fh, 1684h); null when it has none.
+FarProc device_entry(uint16_t device);
 
 // The channel operations. Results: handle or byte count, 0 on failure (status 0x0800); reads may
 // also give 0 with the driver's status when nothing was waiting. Release gives 1 or 0.

@@ -17,14 +17,6 @@ enum : uint16_t {
   kOrvRelease = 17
 };
 
-FarProc entry(uint16_t device) {
-  pc::Regs r;
-  r.ax = 0x1684;
-  r.bx = device;
-  pc::int2f(r);
-  return FarProc{r.es, r.di};
-}
-
 int port_number(const char* name) {
   static const char* const kNames[3] = {"BIDI1", "BIDI2", "BIDI3"};
   for (int i = 0; i < 3; ++i)
@@ -55,8 +47,8 @@ int16_t OrvConnect(const char* name, uint16_t* status) {
   *status = kBidiFail;
   int n = port_number(name);
   if (n == 0) return 0;
-  FarProc orv = entry(0x302F);
-  FarProc vpicd = entry(0x0003);
+  FarProc orv = device_entry(0x302F);
+  FarProc vpicd = device_entry(0x0003);
   if (orv.null() || vpicd.null()) return 0;
   lpfnOrv01 = orv;
   lpfnVPICD = vpicd;

@@ -5,7 +5,6 @@
 #include "panel/dialogs.h"
 #include "panel/item_bar.h"
 #include "panel/mainwin.h"
-#include "panel/menus.h"
 #include "panel/panel.h"
 #include "panel/printer/commands.h"
 #include "panel/printer/ink.h"

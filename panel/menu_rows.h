@@ -7,6 +7,7 @@
 namespace panel {
 
 constexpr int kNoList = -1;
+constexpr int kMaintenanceMenu = 4;  // the menu Alt-P opens, which no main button shows
 
 // Runs row `row` of menu `menu`; txt_file is the menu's sample file name (12 characters), kept
 // for the next run. The item list's result, or kNoList for a row without a list.

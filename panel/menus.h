@@ -4,8 +4,6 @@
 // a row opens its item list or typed field, or starts its printer job or dialog.
 namespace panel {
 
-constexpr int kMaintenanceMenu = 4;
-
 // Runs menu emul2 (0, 1, 2 or 4) starting on row first_sub_menu (row 0 when the menu has no
 // such row). Returns the main button to make current: emul2 after Esc, or the button clicked.
 // Alt-X ends the program from inside.

@@ -9,6 +9,7 @@
 #include "panel/keys.h"
 #include "panel/loop.h"
 #include "panel/mainwin.h"
+#include "panel/menu_rows.h"
 #include "panel/menus.h"
 #include "panel/messages.h"
 #include "panel/mouse_main.h"

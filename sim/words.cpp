@@ -3,24 +3,17 @@
 #include <cstdio>
 
 #include "sim/engine.h"
+#include "util/text.h"
 
 namespace sim {
 namespace {
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
-    s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  return s;
-}
-
 std::string_view next_token(std::string_view* s) {
-  *s = trim(*s);
+  *s = util::trim(*s);
   size_t end = s->find_first_of(" \t");
   std::string_view t = s->substr(0, end);
   s->remove_prefix(end == std::string_view::npos ? s->size() : end);
-  *s = trim(*s);
+  *s = util::trim(*s);
   return t;
 }
 
@@ -51,7 +44,7 @@ bool Engine::control(std::string_view words, std::string* reply) {
   bool ok = true;
   while (ok && !words.empty()) {
     size_t nl = words.find('\n');
-    std::string_view line = trim(words.substr(0, nl));
+    std::string_view line = util::trim(words.substr(0, nl));
     words.remove_prefix(nl == std::string_view::npos ? words.size() : nl + 1);
     if (line.empty() || line[0] == '#') continue;
     std::string answer;
@@ -83,8 +76,8 @@ bool Engine::word(std::string_view line, std::string* reply) {
   size_t kend = line.find_first_of(" \t=");
   std::string_view key = line.substr(0, kend);
   std::string_view rest = kend == std::string_view::npos ? std::string_view{} : line.substr(kend);
-  rest = trim(rest);
-  if (!rest.empty() && rest[0] == '=') rest = trim(rest.substr(1));
+  rest = util::trim(rest);
+  if (!rest.empty() && rest[0] == '=') rest = util::trim(rest.substr(1));
   // "paper-out", "jam-on", "not-ready-off": a switch word joined to its key.
   if (rest.empty()) {
     for (std::string_view state : {"out", "in", "on", "off"}) {

@@ -1,7 +1,6 @@
 #pragma once
 // The simulated Color Tessavolen 2740: the printer behind a parallel port, with inspection for
-// tests. Channel status words: 0x8000 idle, 0x8002 data waiting, 0x8400 busy, 0x1000 port error,
-// 0x8100 not ready (offline or not-ready).
+// tests. Its channel status words are those of util/channel_status.h (data waiting: 0x8002).
 #include <cstdint>
 #include <deque>
 #include <span>
@@ -16,12 +15,6 @@
 #include "sim/state.h"
 
 namespace sim {
-
-inline constexpr uint16_t kChannelIdle = 0x8000;
-inline constexpr uint16_t kChannelDataWaiting = 0x8002;
-inline constexpr uint16_t kChannelBusy = 0x8400;
-inline constexpr uint16_t kChannelPortError = 0x1000;
-inline constexpr uint16_t kChannelNotReady = 0x8100;
 
 enum class Path { forward, channel };
 

@@ -57,7 +57,7 @@ class BidiHandle final : public DeviceHandle {
 
   int ioctl_read(uint8_t* buf, size_t n) override {
     if (!buf || n < 2) return -1;
-    uint16_t st = open_ ? ep_->channel_status() : kChannelPortError;
+    uint16_t st = open_ ? ep_->channel_status() : util::kChannelPortError;
     buf[0] = uint8_t(st);
     buf[1] = uint8_t(st >> 8);
     return 2;

@@ -54,9 +54,7 @@ class Engine final : public Printer {
   const PrinterSettings& settings() const { return settings_; }
   const Conditions& conditions() const { return cond_; }
   bool hex_mode() const { return hex_mode_; }
-  bool is_open() const { return open_; }
   size_t queued() const;
-  void clear_received() { received_.clear(); }
   std::string status_text() const;
 
  private:

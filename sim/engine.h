@@ -60,6 +60,8 @@ class Engine final : public Printer {
  private:
   class Sink;
   friend class Sink;
+  class Words;  // the state and fault words (words.cpp)
+  friend class Words;
 
   void power_on();
   void take(Path path, const uint8_t* data, size_t n);

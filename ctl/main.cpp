@@ -7,9 +7,9 @@
 #include "ctl/commands.h"
 #include "ctl/output.h"
 #include "ctl/usage.h"
+#include "ink_version.h"
 #include "pc/run.h"
 #include "pc/settings.h"
-#include "tools/version.h"
 
 namespace {
 

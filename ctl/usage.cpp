@@ -4,7 +4,7 @@
 #include "ctl/commands.h"
 #include "ctl/exit.h"
 #include "ctl/names.h"
-#include "tools/version.h"
+#include "ink_version.h"
 
 namespace ctl {
 

@@ -109,10 +109,6 @@ Machine& current() {
   return *g_current;
 }
 
-bool has_current() {
-  return g_current != nullptr;
-}
-
 unsigned machine_generation() {
   return g_generation;
 }

@@ -84,7 +84,6 @@ class Machine {
 // The machine the services act on. Calling a service with no current machine is a programming
 // error and aborts with a message.
 Machine& current();
-bool has_current();
 
 // Makes a machine current for the lifetime of this object (restores the previous one after).
 class CurrentMachine {

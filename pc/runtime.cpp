@@ -21,7 +21,6 @@ int Runtime::add_exit_handler(ExitHandler fn) {
 }
 
 void Runtime::exit(int status) {
-  exited_ = true;
   status_ = status;
   // Each handler leaves the table before it runs: one that calls exit() itself (a fatal error
   // while restoring the display) goes on with the rest and ends with its own status, as the C

@@ -23,7 +23,6 @@ class Runtime {
   Runtime(Machine& m, const Settings& s);
   int add_exit_handler(ExitHandler fn);
   [[noreturn]] void exit(int status);
-  bool exited() const { return exited_; }
   int exit_status() const { return status_; }
 
   void write_stderr(const char* text, size_t n);
@@ -38,7 +37,6 @@ class Runtime {
  private:
   Machine& m_;
   std::vector<ExitHandler> handlers_;
-  bool exited_ = false;
   bool finished_ = false;
   int status_ = 0;
   std::string stderr_;

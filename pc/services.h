@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "util/channel_status.h"
+
 namespace pc {
 
 // Real-mode register set for the interrupt services. cf is the carry flag on return.
@@ -87,6 +89,17 @@ void int2f(Regs& r);
 // Far call of a Windows virtual-device API entry point obtained from int2f(1684h). esbx stands
 // for ES:BX (the data buffer). Registers in and out as the device defines them; cf on return.
 void callfar(uint16_t seg, uint16_t off, Regs& r, void* esbx = nullptr);
+
+// ---- Reverse-channel driver ------------------------------------------------------------------
+
+// The status words the driver's devices BIDI1-BIDI3 (opened through DOS) and the Windows
+// printer-port virtual device leave after each call on the channel.
+using util::kChannelBusy;
+using util::kChannelData2;
+using util::kChannelData4;
+using util::kChannelNotReady;
+using util::kChannelPortError;
+using util::kChannelReady;
 
 // ---- Mouse driver (interrupt 33h) --------------------------------------------------------------
 

@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstring>
 
+#include "util/text.h"
+
 namespace pc {
 
 std::string lower(std::string_view s) {
@@ -64,21 +66,18 @@ bool read_host_text(const std::string& path, size_t max_bytes, std::string* text
   return ok;
 }
 
-static std::string_view trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 namespace {
+
+// Blanks around keys, values and section names: whatever isspace counts, form feed included.
+constexpr std::string_view kSpace = " \t\n\v\f\r";
 // "key = value" into the settings; false when the line has no key.
 bool parse_entry(Settings& s, const std::string& section, std::string_view line) {
   size_t eq = line.find('=');
-  if (eq == std::string_view::npos || trim(line.substr(0, eq)).empty()) return false;
-  std::string_view value = trim(line.substr(eq + 1));
+  if (eq == std::string_view::npos || util::trim(line.substr(0, eq), kSpace).empty()) return false;
+  std::string_view value = util::trim(line.substr(eq + 1), kSpace);
   size_t hash = value.find(" #");
-  if (hash != std::string_view::npos) value = trim(value.substr(0, hash));
-  s.set(section, trim(line.substr(0, eq)), value);
+  if (hash != std::string_view::npos) value = util::trim(value.substr(0, hash), kSpace);
+  s.set(section, util::trim(line.substr(0, eq), kSpace), value);
   return true;
 }
 
@@ -202,19 +201,20 @@ Settings Settings::parse(std::string_view text, std::string* error) {
     std::string_view line = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
     ++lineno;
-    line = trim(line);
+    line = util::trim(line, kSpace);
     if (line.empty() || line.front() == '#' || line.front() == ';') continue;
     if (line.front() == '[') {
       size_t close = line.find(']');
-      if (close == std::string_view::npos || trim(line.substr(1, close - 1)).empty()) {
+      if (close == std::string_view::npos ||
+          util::trim(line.substr(1, close - 1), kSpace).empty()) {
         fail("bad section header");
         continue;
       }
-      section = lower(trim(line.substr(1, close - 1)));
+      section = lower(util::trim(line.substr(1, close - 1), kSpace));
       if (!s.sections_.count(section)) s.order_.push_back(section);
       s.sections_[section];
       // "[display] frontend = headless" on one line, as the settings are often written.
-      std::string_view rest = trim(line.substr(close + 1));
+      std::string_view rest = util::trim(line.substr(close + 1), kSpace);
       if (!rest.empty() && rest.front() != '#' && rest.front() != ';' &&
           !parse_entry(s, section, rest))
         fail("expected key = value after the section name");
@@ -341,10 +341,6 @@ std::vector<std::pair<std::string, std::string>> Settings::section(std::string_v
   auto it = sections_.find(lower(name));
   if (it == sections_.end()) return {};
   return it->second.entries;
-}
-
-std::vector<std::string> Settings::section_names() const {
-  return order_;
 }
 
 std::string Settings::path(std::string_view section, std::string_view key) const {

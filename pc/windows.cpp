@@ -83,7 +83,7 @@ void Windows::printer_device(Regs& r, uint8_t* buf) {
     p.timeouts = {true, r.bx, r.di};
     if (!p.ep) {
       auto ep = m_.lpt().endpoint(n);
-      if (!ep || !ep->channel_open()) return fail(kChannelPortError);
+      if (!ep || !ep->channel_open()) return fail(util::kChannelPortError);
       p.ep = std::move(ep);
     }
     r.ax = 0;

@@ -86,10 +86,10 @@ size_t Engine::queued() const {
 }
 
 uint16_t Engine::channel_status() {
-  if (cond_.port_error) return kChannelPortError;
-  if (cond_.offline || cond_.not_ready) return kChannelNotReady;
-  if (cond_.busy) return kChannelBusy;
-  return queued() ? kChannelDataWaiting : kChannelIdle;
+  if (cond_.port_error) return util::kChannelPortError;
+  if (cond_.offline || cond_.not_ready) return util::kChannelNotReady;
+  if (cond_.busy) return util::kChannelBusy;
+  return queued() ? util::kChannelData2 : util::kChannelReady;
 }
 
 int Engine::channel_write(const uint8_t* data, size_t n) {

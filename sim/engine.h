@@ -1,7 +1,6 @@
 #pragma once
 // The simulated Color Tessavolen 2740: the printer behind a parallel port, with inspection for
-// tests. Channel status words: 0x8000 idle, 0x8002 data waiting, 0x8400 busy, 0x1000 port error,
-// 0x8100 not ready (offline or not-ready).
+// tests. Its channel status words are those of util/channel_status.h (data waiting: 0x8002).
 #include <cstdint>
 #include <deque>
 #include <span>
@@ -16,12 +15,6 @@
 #include "sim/state.h"
 
 namespace sim {
-
-inline constexpr uint16_t kChannelIdle = 0x8000;
-inline constexpr uint16_t kChannelDataWaiting = 0x8002;
-inline constexpr uint16_t kChannelBusy = 0x8400;
-inline constexpr uint16_t kChannelPortError = 0x1000;
-inline constexpr uint16_t kChannelNotReady = 0x8100;
 
 enum class Path { forward, channel };
 
@@ -61,14 +54,14 @@ class Engine final : public Printer {
   const PrinterSettings& settings() const { return settings_; }
   const Conditions& conditions() const { return cond_; }
   bool hex_mode() const { return hex_mode_; }
-  bool is_open() const { return open_; }
   size_t queued() const;
-  void clear_received() { received_.clear(); }
   std::string status_text() const;
 
  private:
   class Sink;
   friend class Sink;
+  class Words;  // the state and fault words (words.cpp)
+  friend class Words;
 
   void power_on();
   void take(Path path, const uint8_t* data, size_t n);

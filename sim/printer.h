@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/channel_status.h"
+
 namespace sim {
 
 class Printer {
@@ -23,8 +25,7 @@ class Printer {
   // Reverse channel, one exchange from open to close.
   virtual bool channel_open() = 0;  // false: the port cannot be opened (port error)
   virtual void channel_close() = 0;
-  // 0x8000 ready and nothing waiting, 0x8002/0x8004 data waiting, 0x8400 busy, bit 0x1000 port
-  // error, other values not ready.
+  // A status word of util/channel_status.h; values it does not name count as not ready.
   virtual uint16_t channel_status() = 0;
   virtual int channel_write(const uint8_t* data, size_t n) = 0;  // bytes taken
   virtual int channel_read(uint8_t* buf, size_t max) = 0;        // bytes given, 0 when none

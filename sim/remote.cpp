@@ -48,7 +48,7 @@ class Remote final : public Printer {
     wire::Bytes r;
     if (call({wire::kChannelStatus}, &r) && r.size() == 2)
       return static_cast<uint16_t>(r[0] << 8 | r[1]);
-    return 0x1000;
+    return util::kChannelPortError;  // the daemon is gone: the port has failed
   }
   int channel_write(const uint8_t* data, size_t n) override {
     if (!data) return 0;

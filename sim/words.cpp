@@ -1,26 +1,20 @@
-// The state and fault words: one a line, "key value" or "key = value".
+// The state and fault words: one a line, "key value" or "key = value"; one table names them all,
+// with what each takes and its handler.
 #include <charconv>
 #include <cstdio>
 
 #include "sim/engine.h"
+#include "util/text.h"
 
 namespace sim {
 namespace {
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
-    s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  return s;
-}
-
 std::string_view next_token(std::string_view* s) {
-  *s = trim(*s);
+  *s = util::trim(*s);
   size_t end = s->find_first_of(" \t");
   std::string_view t = s->substr(0, end);
   s->remove_prefix(end == std::string_view::npos ? s->size() : end);
-  *s = trim(*s);
+  *s = util::trim(*s);
   return t;
 }
 
@@ -51,7 +45,7 @@ bool Engine::control(std::string_view words, std::string* reply) {
   bool ok = true;
   while (ok && !words.empty()) {
     size_t nl = words.find('\n');
-    std::string_view line = trim(words.substr(0, nl));
+    std::string_view line = util::trim(words.substr(0, nl));
     words.remove_prefix(nl == std::string_view::npos ? words.size() : nl + 1);
     if (line.empty() || line[0] == '#') continue;
     std::string answer;
@@ -78,13 +72,201 @@ void Engine::fault_cleared() {
     queue_packet(ready_packet());
 }
 
+// The words, a row each: the key, what it takes (its usage after the key; "" for a word that
+// takes nothing and is unknown with anything after it) and its handler. A handler that refuses
+// its arguments returns false; unless it said why in *reply, the usage is the answer.
+class Engine::Words {
+ public:
+  // What follows the key.
+  struct Args {
+    std::string_view full;  // all of it
+    std::string_view arg;   // its first token
+    std::string_view rest;  // what follows that token; a handler may take more tokens from it
+    bool one_arg = false;   // nothing follows the first token
+
+    // A switch word's state: the one token is yes or no.
+    bool state(std::string_view yes, std::string_view no, bool* flag) const {
+      return one_arg && switch_word(arg, yes, no, flag);
+    }
+  };
+  struct Row {
+    std::string_view key;
+    std::string_view takes;
+    bool (*run)(Engine& e, Args& a, std::string* reply);
+  };
+
+  static const Row* find(std::string_view key);
+
+ private:
+  static bool paper(Engine& e, Args& a, std::string*) {
+    return a.state("out", "in", &e.cond_.paper_out);
+  }
+
+  static bool jam(Engine& e, Args& a, std::string*) {
+    const bool was = e.cond_.jam;
+    if (!a.state("on", "off", &e.cond_.jam)) return false;
+    if (e.cond_.jam && !was) e.queue_packet(jam_packet());
+    if (!e.cond_.jam && was) e.fault_cleared();
+    return true;
+  }
+
+  // offline, busy, not-ready, port-error.
+  template <bool Conditions::*Fault>
+  static bool fault(Engine& e, Args& a, std::string*) {
+    bool& on = e.cond_.*Fault;
+    const bool was = on;
+    if (!a.state("on", "off", &on)) return false;
+    if (!on && was) e.fault_cleared();
+    return true;
+  }
+
+  static bool error(Engine& e, Args& a, std::string*) {
+    int v = 0;
+    if (a.one_arg && a.arg == "clear") {
+      e.cond_.error = -1;
+      e.fault_cleared();
+    } else if (a.one_arg && number(a.arg, 16, 0, 0xFF, &v)) {
+      e.cond_.error = v;
+      e.queue_packet(error_packet(static_cast<uint8_t>(v)));
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  static bool cartridge(Engine& e, Args& a, std::string*) {
+    if (!a.one_arg) return false;
+    if (a.arg == "none") {
+      e.cond_.cartridge = Cartridge::none;
+      e.queue_packet(error_packet(0x04));
+    } else if (a.arg == "black" || a.arg == "colour" || a.arg == "color") {
+      e.cond_.cartridge = a.arg == "black" ? Cartridge::black : Cartridge::colour;
+      e.fault_cleared();
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  static bool ink(Engine& e, Args& a, std::string*) {
+    int v[4] = {0, 0, 0, 0};
+    int n = 0;
+    for (std::string_view t = a.arg; !t.empty() && n < 5; t = next_token(&a.rest), ++n)
+      if (n == 4 || !number(t, 10, 0, 255, &v[n])) return false;
+    if (n != 1 && n != 4) return false;
+    for (int i = 0; i < n; ++i) e.cond_.ink[i] = static_cast<uint8_t>(v[i]);
+    e.fault_cleared();
+    return true;
+  }
+
+  static bool reply(Engine& e, Args& a, std::string*) {
+    int n = 0;
+    if (a.one_arg && a.arg == "normal") {
+      e.cond_.reply = ReplyMode::normal;
+    } else if (a.one_arg && a.arg == "none") {
+      e.cond_.reply = ReplyMode::none;
+    } else if (a.one_arg && a.arg == "short") {
+      e.cond_.reply = ReplyMode::shortened;
+    } else if (a.one_arg && a.arg == "garbled") {
+      e.cond_.reply = ReplyMode::garbled;
+    } else if (a.arg == "late" && number(next_token(&a.rest), 10, 1, 1000000, &n) &&
+               a.rest.empty()) {
+      e.cond_.reply = ReplyMode::late;
+      e.cond_.late_reads = n;
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  static bool mute(Engine& e, Args& a, std::string*) {
+    if (!a.one_arg || (a.arg != "none" && a.arg != "status-reports" && a.arg != "cartridge" &&
+                       a.arg != "ink" && a.arg != "options"))
+      return false;
+    e.cond_.muted = a.arg == "none" ? std::string() : std::string(a.arg);
+    return true;
+  }
+
+  static bool id(Engine& e, Args& a, std::string* reply) {
+    if (a.full.empty()) return false;
+    if (a.full.size() > 4000) {
+      *reply = "device ID text too long (at most 4000 bytes)";
+      return false;
+    }
+    e.cond_.custom_id = a.full != "default";
+    e.cond_.id_text = e.cond_.custom_id ? std::string(a.full) : std::string();
+    return true;
+  }
+
+  static bool power_cycle(Engine& e, Args&, std::string*) {
+    e.power_on();
+    return true;
+  }
+
+  static bool reset(Engine& e, Args&, std::string*) {
+    e.cond_ = Conditions{};
+    e.received_.clear();
+    e.power_on();
+    return true;
+  }
+
+  static bool seed(Engine& e, Args& a, std::string*) {
+    int v = 0;
+    if (!a.one_arg || !number(a.arg, 10, 1, 0x7FFFFFFF, &v)) return false;
+    e.seed_ = e.random_ = static_cast<uint32_t>(v);
+    return true;
+  }
+
+  static bool status(Engine& e, Args&, std::string* reply) {
+    *reply = e.status_text();
+    return true;
+  }
+
+  static bool jobs(Engine& e, Args&, std::string* reply) {
+    for (const Job& j : e.spool_.jobs()) {
+      if (!reply->empty()) *reply += '\n';
+      *reply += j.kind + " " + std::to_string(j.content.size()) + " bytes" +
+                (j.file.empty() ? "" : " " + j.file);
+    }
+    return true;
+  }
+
+  static const Row kRows[];
+};
+
+const Engine::Words::Row Engine::Words::kRows[] = {
+    {"paper", "in|out", paper},
+    {"jam", "on|off", jam},
+    {"offline", "on|off", fault<&Conditions::offline>},
+    {"busy", "on|off", fault<&Conditions::busy>},
+    {"not-ready", "on|off", fault<&Conditions::not_ready>},
+    {"port-error", "on|off", fault<&Conditions::port_error>},
+    {"error", "<hex byte>|clear", error},
+    {"cartridge", "none|black|colour", cartridge},
+    {"ink", "<black> [<cyan> <magenta> <yellow>] (0-255)", ink},
+    {"reply", "normal|none|late <n>|short|garbled", reply},
+    {"mute", "status-reports|cartridge|ink|options|none", mute},
+    {"id", "default|<text>", id},
+    {"power-cycle", "", power_cycle},
+    {"reset", "", reset},
+    {"seed", "<number>", seed},
+    {"status", "", status},
+    {"jobs", "", jobs},
+};
+
+const Engine::Words::Row* Engine::Words::find(std::string_view key) {
+  for (const Row& w : kRows)
+    if (w.key == key) return &w;
+  return nullptr;
+}
+
 bool Engine::word(std::string_view line, std::string* reply) {
   // The key ends at a blank or "=", and an "=" after it is dropped ([sim] section lines).
   size_t kend = line.find_first_of(" \t=");
   std::string_view key = line.substr(0, kend);
   std::string_view rest = kend == std::string_view::npos ? std::string_view{} : line.substr(kend);
-  rest = trim(rest);
-  if (!rest.empty() && rest[0] == '=') rest = trim(rest.substr(1));
+  rest = util::trim(rest);
+  if (!rest.empty() && rest[0] == '=') rest = util::trim(rest.substr(1));
   // "paper-out", "jam-on", "not-ready-off": a switch word joined to its key.
   if (rest.empty()) {
     for (std::string_view state : {"out", "in", "on", "off"}) {
@@ -93,119 +275,19 @@ bool Engine::word(std::string_view line, std::string* reply) {
         return word(std::string(key.substr(0, cut)) + " " + std::string(state), reply);
     }
   }
-  const std::string_view full = rest;
-  std::string_view arg = next_token(&rest);
-  const bool one_arg = rest.empty();
-  auto bad = [&](const char* usage) {
-    *reply = std::string("usage: ") + usage;
-    return false;
-  };
-
-  bool flag = false;
-  if (key == "paper") {
-    if (!one_arg || !switch_word(arg, "out", "in", &flag)) return bad("paper in|out");
-    cond_.paper_out = flag;
-  } else if (key == "jam") {
-    if (!one_arg || !switch_word(arg, "on", "off", &flag)) return bad("jam on|off");
-    const bool was = cond_.jam;
-    cond_.jam = flag;
-    if (flag && !was) queue_packet(jam_packet());
-    if (!flag && was) fault_cleared();
-  } else if (key == "offline" || key == "busy" || key == "not-ready" || key == "port-error") {
-    bool* target = key == "offline"     ? &cond_.offline
-                   : key == "busy"      ? &cond_.busy
-                   : key == "not-ready" ? &cond_.not_ready
-                                        : &cond_.port_error;
-    if (!one_arg || !switch_word(arg, "on", "off", &flag)) {
-      *reply = "usage: " + std::string(key) + " on|off";
-      return false;
-    }
-    const bool was = *target;
-    *target = flag;
-    if (!flag && was) fault_cleared();
-  } else if (key == "error") {
-    int v = 0;
-    if (one_arg && arg == "clear") {
-      cond_.error = -1;
-      fault_cleared();
-    } else if (one_arg && number(arg, 16, 0, 0xFF, &v)) {
-      cond_.error = v;
-      queue_packet(error_packet(static_cast<uint8_t>(v)));
-    } else {
-      return bad("error <hex byte>|clear");
-    }
-  } else if (key == "cartridge") {
-    if (!one_arg) return bad("cartridge none|black|colour");
-    if (arg == "none") {
-      cond_.cartridge = Cartridge::none;
-      queue_packet(error_packet(0x04));
-    } else if (arg == "black" || arg == "colour" || arg == "color") {
-      cond_.cartridge = arg == "black" ? Cartridge::black : Cartridge::colour;
-      fault_cleared();
-    } else {
-      return bad("cartridge none|black|colour");
-    }
-  } else if (key == "ink") {
-    int v[4] = {0, 0, 0, 0};
-    int n = 0;
-    for (std::string_view t = arg; !t.empty() && n < 5; t = next_token(&rest), ++n)
-      if (n == 4 || !number(t, 10, 0, 255, &v[n]))
-        return bad("ink <black> [<cyan> <magenta> <yellow>] (0-255)");
-    if (n != 1 && n != 4) return bad("ink <black> [<cyan> <magenta> <yellow>] (0-255)");
-    for (int i = 0; i < n; ++i) cond_.ink[i] = static_cast<uint8_t>(v[i]);
-    fault_cleared();
-  } else if (key == "reply") {
-    int n = 0;
-    if (one_arg && arg == "normal") {
-      cond_.reply = ReplyMode::normal;
-    } else if (one_arg && arg == "none") {
-      cond_.reply = ReplyMode::none;
-    } else if (one_arg && arg == "short") {
-      cond_.reply = ReplyMode::shortened;
-    } else if (one_arg && arg == "garbled") {
-      cond_.reply = ReplyMode::garbled;
-    } else if (arg == "late" && number(next_token(&rest), 10, 1, 1000000, &n) && rest.empty()) {
-      cond_.reply = ReplyMode::late;
-      cond_.late_reads = n;
-    } else {
-      return bad("reply normal|none|late <n>|short|garbled");
-    }
-  } else if (key == "mute") {
-    if (!one_arg || (arg != "none" && arg != "status-reports" && arg != "cartridge" &&
-                     arg != "ink" && arg != "options"))
-      return bad("mute status-reports|cartridge|ink|options|none");
-    cond_.muted = arg == "none" ? std::string() : std::string(arg);
-  } else if (key == "id") {
-    if (full.empty()) return bad("id default|<text>");
-    if (full.size() > 4000) {
-      *reply = "device ID text too long (at most 4000 bytes)";
-      return false;
-    }
-    cond_.custom_id = full != "default";
-    cond_.id_text = cond_.custom_id ? std::string(full) : std::string();
-  } else if (key == "power-cycle" && full.empty()) {
-    power_on();
-  } else if (key == "reset" && full.empty()) {
-    cond_ = Conditions{};
-    received_.clear();
-    power_on();
-  } else if (key == "seed") {
-    int v = 0;
-    if (!one_arg || !number(arg, 10, 1, 0x7FFFFFFF, &v)) return bad("seed <number>");
-    seed_ = random_ = static_cast<uint32_t>(v);
-  } else if (key == "status" && full.empty()) {
-    *reply = status_text();
-  } else if (key == "jobs" && full.empty()) {
-    for (const Job& j : spool_.jobs()) {
-      if (!reply->empty()) *reply += '\n';
-      *reply += j.kind + " " + std::to_string(j.content.size()) + " bytes" +
-                (j.file.empty() ? "" : " " + j.file);
-    }
-  } else {
+  Words::Args a;
+  a.full = rest;
+  a.arg = next_token(&rest);
+  a.rest = rest;
+  a.one_arg = rest.empty();
+  const Words::Row* w = Words::find(key);
+  if (!w || (w->takes.empty() && !a.full.empty())) {
     *reply = "unknown printer word: " + std::string(line.substr(0, 80));
     return false;
   }
-  return true;
+  if (w->run(*this, a, reply)) return true;
+  if (reply->empty()) *reply = "usage: " + std::string(key) + " " + std::string(w->takes);
+  return false;
 }
 
 std::string Engine::status_text() const {

@@ -5,15 +5,17 @@
 // 386-enhanced DOS box. The choice is made again at every connect.
 #include <cstdint>
 
+#include "pc/services.h"
+
 namespace panel {
 
-// Status words the panel interprets.
-constexpr uint16_t kBidiReady = 0x8000;
-constexpr uint16_t kBidiData2 = 0x8002;  // data waiting on the reverse channel
-constexpr uint16_t kBidiData4 = 0x8004;
-constexpr uint16_t kBidiBusy = 0x8400;
-constexpr uint16_t kBidiPortError = 0x1000;  // a bit
-constexpr uint16_t kBidiFail = 0x0800;       // set by this layer on any failure of its own
+// Status words the panel interprets: the driver's (pc/services.h), and one of its own.
+constexpr uint16_t kBidiReady = pc::kChannelReady;
+constexpr uint16_t kBidiData2 = pc::kChannelData2;  // data waiting on the reverse channel
+constexpr uint16_t kBidiData4 = pc::kChannelData4;
+constexpr uint16_t kBidiBusy = pc::kChannelBusy;
+constexpr uint16_t kBidiPortError = pc::kChannelPortError;  // a bit
+constexpr uint16_t kBidiFail = 0x0800;  // set by this layer on any failure of its own
 // Time-outs preset into the status word before a connect: 15 s and 45 s.
 constexpr uint16_t kBidiTimeouts = 0x0F2D;
 

@@ -148,100 +148,113 @@ bool dos_component(std::string_view in, std::string* out) {
   return true;
 }
 
+namespace {
+
+// The drive a path names with its letter, else the current drive; the letter leaves *p.
+const DosDrive* drive_of(const Dos::Impl& d, std::string_view* p, char* letter) {
+  *letter = d.cur;
+  if (p->size() >= 2 && (*p)[1] == ':') {
+    *letter = up((*p)[0]);
+    p->remove_prefix(2);
+  }
+  return d.drive(*letter);
+}
+
+// The components below the drive's root: a relative path's start from the current directory.
+bool components(const DosDrive& dr, std::string_view p, std::vector<std::string>* comps) {
+  const bool absolute = !p.empty() && is_sep(p[0]);
+  if (!absolute && !dr.cwd.empty() && !split(dr.cwd, comps)) return false;
+  return split(p, comps);
+}
+
+// A symbolic link's target into *real and its stat into *st; false for one that leads outside
+// the drive or nowhere (creating through a dangling link would write wherever it points).
+bool follow_link(const std::string& root, const std::string& link, std::string* real,
+                 struct stat* st) {
+  return real_path(link, real) && inside(root, *real) && ::stat(real->c_str(), st) == 0;
+}
+
+// Walks the components down from the drive's folder root: n gets what the last one is (a
+// missing last one is the name to create), or the error of the first that fails.
+void walk(const std::string& root, const std::vector<std::string>& comps, DosName* n) {
+  std::string cur;  // the folder reached, below the root
+  for (size_t i = 0; i < comps.size(); ++i) {
+    const std::string& dir = i == 0 ? root : cur;
+    const bool final = i + 1 == comps.size();
+    std::string found;
+    struct stat st;
+    const Found f = find_entry(dir, comps[i], &found, &st);
+    if (f == Found::unreadable) {
+      n->error = kErrAccessDenied;
+      return;
+    }
+    if (f == Found::vanished || (f == Found::no && !final)) {
+      n->error = kErrPathNotFound;
+      return;
+    }
+    if (f == Found::no) {
+      n->host = dir + "/" + comps[i];
+      n->entry = n->host;
+      return;
+    }
+    n->entry = dir == "/" ? "/" + found : dir + "/" + found;
+    std::string real;
+    if (S_ISLNK(st.st_mode)) {
+      n->via_link = true;
+      if (!follow_link(root, n->entry, &real, &st)) {
+        n->error = kErrAccessDenied;
+        return;
+      }
+    }
+    const std::string& path = real.empty() ? n->entry : real;
+    const bool is_dir = S_ISDIR(st.st_mode);
+    if (final) {
+      n->host = path;
+      n->exists = true;
+      n->is_dir = is_dir;
+      n->attrib = attributes_of(st.st_mode);
+      return;
+    }
+    if (!is_dir) {
+      n->error = kErrPathNotFound;
+      return;
+    }
+    cur = path;
+  }
+  n->host = n->entry = root;
+  n->exists = true;
+  n->is_dir = true;
+  n->is_root = true;
+  n->attrib = kAttrDirectory;
+}
+
+}  // namespace
+
 DosName resolve_name(const Dos::Impl& d, std::string_view p) {
   DosName n;
   if (p.empty() || p.size() > kMaxPath) {
     n.error = kErrPathNotFound;
     return n;
   }
-  std::string dev = device_named(d, p);
-  if (!dev.empty()) {
-    n.device = dev;
+  n.device = device_named(d, p);
+  if (!n.device.empty()) {
     n.exists = true;
     return n;
   }
-
-  char letter = d.cur;
-  if (p.size() >= 2 && p[1] == ':') {
-    letter = up(p[0]);
-    p.remove_prefix(2);
-  }
-  const DosDrive* dr = d.drive(letter);
+  char letter = 0;
+  const DosDrive* dr = drive_of(d, &p, &letter);
   if (!dr) {
     n.error = kErrPathNotFound;
     return n;
   }
   n.drive = letter;
-
   std::vector<std::string> comps;
-  bool absolute = !p.empty() && is_sep(p[0]);
-  if (!absolute && !dr->cwd.empty() && !split(dr->cwd, &comps)) {
+  if (!components(*dr, p, &comps)) {
     n.error = kErrPathNotFound;
     return n;
   }
-  if (!split(p, &comps)) {
-    n.error = kErrPathNotFound;
-    return n;
-  }
-
   for (const std::string& c : comps) n.dos += (n.dos.empty() ? "" : "\\") + c;
-
-  const std::string& root = dr->folder;
-  std::string cur;  // the folder reached, below the root
-  for (size_t i = 0; i < comps.size(); ++i) {
-    const std::string& dir = i == 0 ? root : cur;
-    bool final = i + 1 == comps.size();
-    std::string found;
-    struct stat st;
-    Found f = find_entry(dir, comps[i], &found, &st);
-    if (f == Found::unreadable) {
-      n.error = kErrAccessDenied;
-      return n;
-    }
-    if (f == Found::vanished) {
-      n.error = kErrPathNotFound;
-      return n;
-    }
-    if (f == Found::no) {
-      if (!final) {
-        n.error = kErrPathNotFound;
-        return n;
-      }
-      n.host = dir + "/" + comps[i];
-      n.entry = n.host;
-      return n;
-    }
-    n.entry = dir == "/" ? "/" + found : dir + "/" + found;
-    std::string real;
-    if (S_ISLNK(st.st_mode)) {
-      n.via_link = true;
-      // A dangling link is refused too: creating through it would write wherever it points.
-      if (!real_path(n.entry, &real) || !inside(root, real) || ::stat(real.c_str(), &st) != 0) {
-        n.error = kErrAccessDenied;
-        return n;
-      }
-    }
-    const std::string& path = real.empty() ? n.entry : real;
-    bool is_dir = S_ISDIR(st.st_mode);
-    if (!final) {
-      if (!is_dir) {
-        n.error = kErrPathNotFound;
-        return n;
-      }
-      cur = path;
-      continue;
-    }
-    n.host = path;
-    n.exists = true;
-    n.is_dir = is_dir;
-    n.attrib = attributes_of(st.st_mode);
-    return n;
-  }
-  n.host = n.entry = root;
-  n.exists = true;
-  n.is_dir = true;
-  n.is_root = true;
-  n.attrib = kAttrDirectory;
+  walk(dr->folder, comps, &n);
   return n;
 }
 

@@ -4,6 +4,7 @@
 
 #include "pc/frontend/keynames.h"
 #include "pc/settings.h"
+#include "util/text.h"
 
 namespace pc {
 
@@ -11,12 +12,6 @@ namespace {
 
 bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\r';
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
-  return s;
 }
 
 // Splits on blanks; a word starting with "#" and everything after it is a comment.
@@ -65,10 +60,11 @@ std::string parse_line(std::string_view verb, std::string_view rest, ScriptComma
   if (verb == "key") {
     if (args.empty()) {
       // "key #" names the character, not a comment.
-      std::string_view t = trim(rest);
+      std::string_view t = util::trim(rest);
       if (t.empty()) return "key needs a key name";
       args.push_back(t.substr(0, 1));
-      if (trim(t.substr(1)).size() && trim(t.substr(1))[0] != '#') return "one key name a line";
+      const std::string_view more = util::trim(t.substr(1));
+      if (!more.empty() && more[0] != '#') return "one key name a line";
     } else if (args.size() > 1) {
       return "one key name a line";
     }
@@ -125,7 +121,7 @@ std::string parse_line(std::string_view verb, std::string_view rest, ScriptComma
     return "";
   }
   if (verb == "sim") {
-    std::string_view text = trim(rest);
+    std::string_view text = util::trim(rest);
     if (text.empty()) return "sim needs the words of a printer command";
     cmd->kind = ScriptCommand::sim;
     cmd->text = std::string(text);
@@ -144,8 +140,8 @@ bool parse_script(std::string_view text, std::vector<ScriptCommand>* out, std::s
     std::string_view line = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
     ++lineno;
-    while (!line.empty() && is_space(line.front())) line.remove_prefix(1);
-    if (trim(line).empty() || line.front() == '#') continue;
+    line = util::trim_front(line);
+    if (line.empty() || line.front() == '#') continue;
     size_t end = 0;
     while (end < line.size() && !is_space(line[end])) ++end;
     std::string_view verb = line.substr(0, end);

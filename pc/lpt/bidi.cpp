@@ -9,6 +9,7 @@
 #include "pc/lpt/lpt.h"
 #include "pc/machine.h"
 #include "pc/trace.h"
+#include "util/text.h"
 
 namespace pc {
 
@@ -16,16 +17,14 @@ namespace {
 
 constexpr size_t kConfigMax = 64 * 1024;  // far beyond any real CONFIG.SYS
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  return s;
+// Blanks around a key or a value: spaces and tabs, and at the end the CR of a CR LF line.
+std::string_view unblanked(std::string_view s) {
+  return util::trim_back(util::trim_front(s, " \t"));
 }
 
 // "device", "devicehigh", and devicehigh with its memory options before the "=".
 bool is_device_key(std::string_view key) {
-  std::string k = lower(trim(key));
+  std::string k = lower(unblanked(key));
   if (!k.empty() && k.back() == '?') k.pop_back();  // asked at boot: counts as loaded
   if (k == "device" || k == "devicehigh") return true;
   return k.starts_with("devicehigh") && (k[10] == ' ' || k[10] == '\t' || k[10] == '/');
@@ -58,7 +57,7 @@ class BidiHandle final : public DeviceHandle {
 
   int ioctl_read(uint8_t* buf, size_t n) override {
     if (!buf || n < 2) return -1;
-    uint16_t st = open_ ? ep_->channel_status() : kChannelPortError;
+    uint16_t st = open_ ? ep_->channel_status() : util::kChannelPortError;
     buf[0] = uint8_t(st);
     buf[1] = uint8_t(st >> 8);
     return 2;
@@ -101,7 +100,7 @@ std::string portlink_line_path(std::string_view text) {
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
     size_t eq = line.find('=');
     if (eq == std::string_view::npos || !is_device_key(line.substr(0, eq))) continue;
-    std::string_view value = trim(line.substr(eq + 1));
+    std::string_view value = unblanked(line.substr(eq + 1));
     size_t sp = value.find_first_of(" \t");
     std::string_view file = value.substr(0, sp);
     size_t sep = file.find_last_of("\\:");

@@ -61,7 +61,7 @@ class FileEndpoint final : public Endpoint {
   void put_byte(uint8_t b) override { append(&b, 1); }
   bool channel_open() override { return true; }
   void channel_close() override {}
-  uint16_t channel_status() override { return ok_ ? kChannelReady : kChannelPortError; }
+  uint16_t channel_status() override { return ok_ ? util::kChannelReady : util::kChannelPortError; }
   int channel_write(const uint8_t* data, size_t n) override { return append(data, n); }
   int channel_read(uint8_t*, size_t) override { return 0; }
   int device_id(uint8_t*, size_t) override { return 0; }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/channel_status.h"
+
 namespace pc {
 
 class Endpoint {
@@ -16,7 +18,7 @@ class Endpoint {
   virtual void put_byte(uint8_t b) = 0;   // BIOS print character
   virtual bool channel_open() = 0;
   virtual void channel_close() = 0;
-  virtual uint16_t channel_status() = 0;
+  virtual uint16_t channel_status() = 0;  // util/channel_status.h
   virtual int channel_write(const uint8_t* data, size_t n) = 0;
   virtual int channel_read(uint8_t* buf, size_t max) = 0;
   virtual int device_id(uint8_t* buf, size_t max) = 0;
@@ -36,13 +38,6 @@ class Endpoint {
 // 4 selected, 3 nERROR).
 constexpr uint8_t kRegisterReady = 0xD8;  // BIOS 0x90
 constexpr uint8_t kRegisterFault = 0x40;  // busy, not selected, error: BIOS 0x08 (I/O error)
-
-// Reverse-channel status words.
-constexpr uint16_t kChannelReady = 0x8000;
-constexpr uint16_t kChannelData = 0x8004;
-constexpr uint16_t kChannelBusy = 0x8400;
-constexpr uint16_t kChannelNotReady = 0x8100;
-constexpr uint16_t kChannelPortError = 0x1000;
 
 // "sim", "sim:<socket>", "usblp:<device>", "file:<path>", "none". nullptr and *error for a
 // malformed or unusable endpoint; "none" gives nullptr with *error left empty (no port).

@@ -79,10 +79,10 @@ class UsblpEndpoint final : public Endpoint {
   }
 
   uint16_t channel_status() override {
-    if (busy_) return kChannelBusy;
-    if (fd_ < 0) return kChannelPortError;
+    if (busy_) return util::kChannelBusy;
+    if (fd_ < 0) return util::kChannelPortError;
     int st = 0;
-    if (!lp_status(&st)) return kChannelPortError;
+    if (!lp_status(&st)) return util::kChannelPortError;
     pollfd p{fd_, POLLIN, 0};
     bool waiting = ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
     return usblp_channel_status(st, waiting);
@@ -191,8 +191,8 @@ uint8_t usblp_status_register(int lp_status) {
 uint16_t usblp_channel_status(int lp_status, bool data_waiting) {
   // Paper out and printer errors come as status packets over a working channel; only a
   // printer that is not selected cannot take part in an exchange.
-  if (!(lp_status & kSelected) && !(lp_status & kPaperOut)) return kChannelNotReady;
-  return data_waiting ? kChannelData : kChannelReady;
+  if (!(lp_status & kSelected) && !(lp_status & kPaperOut)) return util::kChannelNotReady;
+  return data_waiting ? util::kChannelData4 : util::kChannelReady;
 }
 
 size_t usblp_id_bytes(const uint8_t* reply, size_t n) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "ink_version.h"
 #include "sim/engine.h"
 #include "sim/server.h"
 #include "sim/unix_socket.h"
-#include "tools/version.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "ink_version.h"
 #include "tests/installer/zip_fixture.h"
 #include "tests/pc/test_dos_fixture.h"
 #include "tools/pkunzjr/unzip.h"
-#include "tools/version.h"
 
 extern char** environ;
 

@@ -1,9 +1,9 @@
 // pkunzjr started the way the installer starts it: through the DOS child-program service, with
 // standard output redirected into PKUNZ.MSG in the target by handle duplication.
+#include "ink_version.h"
 #include "pc/dos/crt.h"
 #include "tests/installer/zip_fixture.h"
 #include "tests/pc/test_dos_fixture.h"
-#include "tools/version.h"
 
 namespace {
 

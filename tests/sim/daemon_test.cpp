@@ -13,13 +13,13 @@
 #include <random>
 #include <thread>
 
+#include "ink_version.h"
 #include "sim/engine.h"
 #include "sim/server.h"
 #include "sim/unix_socket.h"
 #include "sim/wire.h"
 #include "tests/sim/daemon_fixture.h"
 #include "tests/sim/sim_helpers.h"
-#include "tools/version.h"
 
 using namespace simtest;
 namespace fs = std::filesystem;

@@ -5,6 +5,7 @@
 
 #include "sim/engine.h"
 #include "tests/sim/sim_helpers.h"
+#include "util/channel_status.h"
 
 using namespace simtest;
 
@@ -69,8 +70,8 @@ TEST(SimStatus, BiosStatusAndChannelStatusPerState) {
     EXPECT_EQ(e->channel_status(), 0x8000) << c.off;
   }
   // The not-ready word is none of the others the panel knows.
-  EXPECT_NE(sim::kChannelNotReady & 0x1000, 0x1000);
-  EXPECT_EQ(sim::kChannelNotReady & 0x0800, 0);
+  EXPECT_NE(util::kChannelNotReady & 0x1000, 0x1000);
+  EXPECT_EQ(util::kChannelNotReady & 0x0800, 0);
 }
 
 TEST(SimStatus, PortErrorRefusesTheChannel) {

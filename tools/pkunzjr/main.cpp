@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "ink_version.h"
 #include "pc/dos/dos.h"
 #include "pc/dos/names.h"
 #include "pc/machine.h"
 #include "pc/run.h"
 #include "tools/pkunzjr/unzip.h"
-#include "tools/version.h"
 
 namespace {
 

@@ -16,10 +16,6 @@ constexpr int16_t kReadChunk = 100;
 constexpr unsigned kReplyPauseMs = 15;
 constexpr int kMaxDrainReads = 64;
 
-bool data_waiting() {
-  return nError == kBidiData4 || nError == kBidiData2;
-}
-
 // Waits for a reply: up to `tries` times a 15 ms pause and a read, stopping at the first read
 // with bytes. True when one came.
 bool wait_reply(int tries) {
@@ -53,6 +49,10 @@ int bidi_exchange(const uint8_t* request, int length, int tries, unsigned pause_
   return exchange({.request = std::span(request, size_t(length < 0 ? 0 : length)),
                    .pause_before_ms = pause_ms,
                    .reply_reads = tries});
+}
+
+bool data_waiting() {
+  return nError == kBidiData4 || nError == kBidiData2;
 }
 
 void bidi_drain(int16_t chunk) {

@@ -39,6 +39,8 @@ int exchange(const Exchange& x);
 // `tries` reads. kExchangeReply leaves the reply in buffer[0..nBytes-1].
 int bidi_exchange(const uint8_t* request, int length, int tries, unsigned pause_ms = 0);
 
+// Whether the status word nError says the printer has data waiting on the reverse channel.
+bool data_waiting();
 // Reads pending data away (up to chunk bytes a read into buffer, count in nBytes) while nError
 // says data is waiting, and at most a bounded number of times.
 void bidi_drain(int16_t chunk = 100);

@@ -120,8 +120,7 @@ namespace {
 // nor offering data is not ready, whether or not anything came (an offline printer or a failed
 // port sends nothing, and must not pass for ready); otherwise the last packet decides.
 int status_found(bool) {
-  const bool waiting = nError == kBidiData4 || nError == kBidiData2;
-  if (nError != kBidiReady && (nBytes > 0 || !waiting)) {
+  if (nError != kBidiReady && (nBytes > 0 || !data_waiting())) {
     channel_not_ready = true;
     return kStatusNotReady;
   }

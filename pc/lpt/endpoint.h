@@ -44,7 +44,8 @@ constexpr uint16_t kChannelBusy = 0x8400;
 constexpr uint16_t kChannelNotReady = 0x8100;
 constexpr uint16_t kChannelPortError = 0x1000;
 
-// "sim", "sim:<socket>", "usblp:<device>", "file:<path>", "none". nullptr and *error for a
+// "auto" (the USB printer of this model), "sim", "sim:<socket>", "usblp:<device>",
+// "file:<path>", "none". nullptr and *error for a
 // malformed or unusable endpoint; "none" gives nullptr with *error left empty (no port).
 std::unique_ptr<Endpoint> make_endpoint(const std::string& desc, const std::string& sim_output_dir,
                                         std::string* error);

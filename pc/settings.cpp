@@ -179,7 +179,7 @@ bool parse_number(std::string_view v, long long* out) {
 
 // The shapes an endpoint takes; whether it can be opened is found when the machine is built.
 bool endpoint_form(std::string_view v) {
-  if (v == "sim" || v == "none") return true;
+  if (v == "auto" || v == "sim" || v == "none") return true;
   for (std::string_view kind : {"sim:", "usblp:", "file:"})
     if (v.starts_with(kind) && v.size() > kind.size()) return true;
   return false;
@@ -274,7 +274,8 @@ bool Settings::check(std::string* error) const {
           break;
         case Kind::endpoint:
           if (!endpoint_form(value))
-            return fail(what + "expected sim, sim:<socket>, usblp:<device>, file:<path> or none");
+            return fail(what +
+                        "expected auto, sim, sim:<socket>, usblp:<device>, file:<path> or none");
           break;
         case Kind::path:
         case Kind::words:

@@ -105,6 +105,8 @@ std::unique_ptr<Endpoint> make_endpoint(const std::string& desc, const std::stri
       else if (err.empty())
         err = "cannot reach " + arg("sim:");
     }
+  } else if (desc == "auto") {
+    ep = make_usblp_endpoint(desc);
   } else if (desc.starts_with("usblp:")) {
     if (arg("usblp:").empty())
       err = "usblp: needs a device path";
@@ -118,8 +120,8 @@ std::unique_ptr<Endpoint> make_endpoint(const std::string& desc, const std::stri
     else
       err = path.empty() ? "file: needs a path" : "cannot open " + path + " for appending";
   } else {
-    err =
-        "unknown endpoint \"" + desc + "\" (sim, sim:<socket>, usblp:<device>, file:<path>, none)";
+    err = "unknown endpoint \"" + desc +
+          "\" (auto, sim, sim:<socket>, usblp:<device>, file:<path>, none)";
   }
   if (error) *error = err;
   return ep;

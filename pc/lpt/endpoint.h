@@ -39,7 +39,8 @@ class Endpoint {
 constexpr uint8_t kRegisterReady = 0xD8;  // BIOS 0x90
 constexpr uint8_t kRegisterFault = 0x40;  // busy, not selected, error: BIOS 0x08 (I/O error)
 
-// "sim", "sim:<socket>", "usblp:<device>", "file:<path>", "none". nullptr and *error for a
+// "auto" (the USB printer of this model), "sim", "sim:<socket>", "usblp:<device>",
+// "file:<path>", "none". nullptr and *error for a
 // malformed or unusable endpoint; "none" gives nullptr with *error left empty (no port).
 std::unique_ptr<Endpoint> make_endpoint(const std::string& desc, const std::string& sim_output_dir,
                                         std::string* error);

@@ -2,13 +2,18 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <glob.h>
 #include <linux/ioctl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -22,6 +27,9 @@ constexpr size_t kIdMax = 1024;  // the kernel's own device ID buffer
 constexpr int kDrainMs = 5000;   // closing kills unfinished writes: wait for them first
 constexpr int kWriteWaitMs = 1000;
 
+constexpr unsigned kLockPauseMs = 50;
+constexpr const char* kAuto = "auto";
+
 int system_open(const char* path, int flags) {
   return ::open(path, flags);
 }
@@ -30,12 +38,89 @@ void real_pause(unsigned ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+int system_ioctl(int fd, unsigned long request, void* arg) {
+  return ::ioctl(fd, request, arg);
+}
+
+std::vector<std::string> usb_printers() {
+  std::vector<std::string> found;
+  glob_t g{};
+  if (::glob("/dev/usb/lp*", 0, nullptr, &g) == 0)
+    for (size_t i = 0; i < g.gl_pathc; ++i) found.emplace_back(g.gl_pathv[i]);
+  ::globfree(&g);
+  return found;
+}
+
+// The lock folder every user may write in: programs of several users share a printer.
+// INKPC_LOCK_DIR names another (the tests keep theirs in the build folder).
+std::string lock_folder(const char* chosen) {
+  if (chosen) return chosen;
+  if (const char* dir = std::getenv("INKPC_LOCK_DIR"); dir && *dir) return dir;
+  if (::access("/run/lock", W_OK) == 0) return "/run/lock";
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) return run;
+  return "/tmp";
+}
+
+std::string base_name(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// An advisory lock on a file named for the device, held from an exchange's open to its close.
+class ExchangeLock {
+ public:
+  ExchangeLock(std::string folder, void (*pause)(unsigned))
+      : folder_(std::move(folder)), pause_(pause) {}
+  ~ExchangeLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ExchangeLock(const ExchangeLock&) = delete;
+  ExchangeLock& operator=(const ExchangeLock&) = delete;
+
+  // False when another program held it all the time it was waited for. A lock file that
+  // cannot be made leaves the device's own one-open rule to keep programs apart.
+  bool take(const std::string& device) {
+    if (!open_for(device)) return true;
+    for (unsigned waited = 0;; waited += kLockPauseMs) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return held_ = true;
+      if (errno != EWOULDBLOCK && errno != EINTR) return true;
+      if (waited >= kUsblpLockWaitMs) return false;
+      pause_(kLockPauseMs);
+    }
+  }
+  void give_back() {
+    if (held_) ::flock(fd_, LOCK_UN);
+    held_ = false;
+  }
+
+ private:
+  bool open_for(const std::string& device) {
+    const std::string path = folder_ + "/inkdesk-" + base_name(device) + ".lock";
+    if (fd_ >= 0 && path == path_) return true;
+    if (fd_ >= 0) ::close(fd_);
+    path_ = path;
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd_ < 0) return false;
+    ::fchmod(fd_, 0666);  // whoever made it, every user's programs take it
+    return true;
+  }
+
+  std::string folder_, path_;
+  void (*pause_)(unsigned);
+  int fd_ = -1;
+  bool held_ = false;
+};
+
 class UsblpEndpoint final : public Endpoint {
  public:
   UsblpEndpoint(std::string device, const UsblpSystem& system)
-      : device_(std::move(device)),
+      : auto_(device == kAuto),
+        device_(auto_ ? std::string() : std::move(device)),
         open_(system.open ? system.open : system_open),
-        pause_(system.pause ? system.pause : real_pause) {}
+        ioctl_(system.ioctl ? system.ioctl : system_ioctl),
+        pause_(system.pause ? system.pause : real_pause),
+        devices_(system.devices ? system.devices : usb_printers),
+        lock_(lock_folder(system.lock_dir), pause_) {}
   ~UsblpEndpoint() override { channel_close(); }
 
   uint8_t status_register() override {
@@ -54,28 +139,28 @@ class UsblpEndpoint final : public Endpoint {
 
   bool channel_open() override {
     if (fd_ >= 0 || busy_) return true;
-    for (int i = 1;; ++i) {
-      fd_ = open_(device_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-      if (fd_ >= 0) {
-        problem_.clear();
-        return true;
-      }
-      if (errno != EBUSY || i == kUsblpBusyTries) break;
-      pause_(kUsblpBusyPauseMs);
+    if (!find_device()) return false;
+    if (!lock_.take(device_)) {
+      // Another of the project's programs is in an exchange with the printer all this time.
+      busy_ = true;
+      problem_ = device_ + ": another program is using the printer";
+      return true;
     }
-    // Still EBUSY: another program keeps the printer; the exchange sees the busy status.
-    busy_ = errno == EBUSY;
-    failed();
+    if (open_device()) return true;
+    lock_.give_back();
     return busy_;
   }
 
   void channel_close() override {
     busy_ = false;
+    lock_.give_back();
     if (fd_ < 0) return;
     pollfd p{fd_, POLLOUT, 0};
     ::poll(&p, 1, kDrainMs);
     ::close(fd_);
     fd_ = -1;
+    // A device that failed is looked for again before the next exchange.
+    if (auto_ && !problem_.empty()) device_.clear();
   }
 
   uint16_t channel_status() override {
@@ -103,7 +188,7 @@ class UsblpEndpoint final : public Endpoint {
   int device_id(uint8_t* buf, size_t max) override {
     if (fd_ < 0 || max == 0) return 0;
     uint8_t reply[kIdMax] = {};
-    if (::ioctl(fd_, usblp_ioc_get_device_id(kIdMax), reply) < 0) {
+    if (!read_id(fd_, reply)) {
       failed();
       return 0;
     }
@@ -115,9 +200,13 @@ class UsblpEndpoint final : public Endpoint {
   std::string link_problem() const override { return problem_; }
 
  private:
-  std::string device_;
+  bool auto_;
+  std::string device_;  // "" while "auto" has found none
   int (*open_)(const char*, int);
+  int (*ioctl_)(int, unsigned long, void*);
   void (*pause_)(unsigned);
+  std::vector<std::string> (*devices_)();
+  ExchangeLock lock_;
   int fd_ = -1;
   bool busy_ = false;
   std::string problem_;  // the last failed system call's, until the device opens again
@@ -126,18 +215,68 @@ class UsblpEndpoint final : public Endpoint {
   void failed() { problem_ = device_ + ": " + std::strerror(errno); }
 
   bool lp_status(int* st) {
-    if (::ioctl(fd_, kLpGetStatus, st) == 0) return true;
+    if (ioctl_(fd_, kLpGetStatus, st) == 0) return true;
     failed();
     return false;
   }
 
-  // Opens the device for one BIOS call when no exchange holds it open.
+  bool read_id(int fd, uint8_t (&reply)[kIdMax]) {
+    return ioctl_(fd, usblp_ioc_get_device_id(kIdMax), reply) >= 0;
+  }
+
+  // Opens device_, trying a busy one again a few times; false (busy_ said) when it would not.
+  bool open_device() {
+    for (int i = 1;; ++i) {
+      fd_ = open_(device_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+      if (fd_ >= 0) {
+        problem_.clear();
+        return true;
+      }
+      if (errno != EBUSY || i == kUsblpBusyTries) break;
+      pause_(kUsblpBusyPauseMs);
+    }
+    // Still EBUSY: another program keeps the printer; the exchange sees the busy status.
+    busy_ = errno == EBUSY;
+    failed();
+    return false;
+  }
+
+  // For "auto": the first device whose ID names the model. A device that is busy or refuses
+  // cannot say; when no device names the model, the reason says what stood in the way.
+  bool find_device() {
+    if (!auto_ || !device_.empty()) return true;
+    std::string in_the_way;
+    for (const std::string& d : devices_()) {
+      const int fd = open_(d.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) {
+        in_the_way += "; " + d + ": " + std::strerror(errno);
+        continue;
+      }
+      uint8_t reply[kIdMax] = {};
+      const bool ours =
+          read_id(fd, reply) &&
+          usblp_id_names_model(std::string_view(
+              reinterpret_cast<const char*>(reply) + 2,
+              usblp_id_bytes(reply, kIdMax) > 2 ? usblp_id_bytes(reply, kIdMax) - 2 : 0));
+      ::close(fd);
+      if (ours) {
+        device_ = d;
+        return true;
+      }
+    }
+    problem_ =
+        "no printer: no USB printer device names the " + std::string(kUsblpModel) + in_the_way;
+    return false;
+  }
+
+  // Opens the device for one BIOS call when no exchange holds it open. The exchange lock is not
+  // taken: while another program's exchange holds the printer open, the device itself is busy.
   struct Session {
     UsblpEndpoint& e;
     bool mine;
     bool busy;
     explicit Session(UsblpEndpoint& ep) : e(ep), mine(ep.fd_ < 0 && !ep.busy_) {
-      if (mine) e.channel_open();
+      if (mine && e.find_device()) e.open_device();
       busy = e.busy_;
     }
     ~Session() {
@@ -199,6 +338,21 @@ size_t usblp_id_bytes(const uint8_t* reply, size_t n) {
   if (n < 2) return 0;
   size_t len = size_t(reply[0]) << 8 | reply[1];
   return len < 2 ? 0 : std::min(len, n);
+}
+
+bool usblp_id_names_model(std::string_view id) {
+  // Fields "KEY:value;", the keys in any case.
+  while (!id.empty()) {
+    const size_t end = std::min(id.find(';'), id.size());
+    const std::string_view field = id.substr(0, end);
+    id.remove_prefix(std::min(end + 1, id.size()));
+    const size_t colon = field.find(':');
+    if (colon == std::string_view::npos) continue;
+    std::string key(field.substr(0, colon));
+    for (char& c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if ((key == "MDL" || key == "MODEL") && field.substr(colon + 1) == kUsblpModel) return true;
+  }
+  return false;
 }
 
 unsigned long usblp_ioc_get_device_id(size_t len) {

@@ -101,7 +101,8 @@ TEST(CoreSettings, AByteOrderMarkAtTheStartIsSkipped) {
 TEST(CoreSettings, CheckRefusesUnknownSectionsKeysAndValues) {
   const std::string choices = ": expected one of ";
   const std::string bytes = ": expected a number of bytes (decimal, or hex after 0x)";
-  const std::string endpoints = ": expected sim, sim:<socket>, usblp:<device>, file:<path> or none";
+  const std::string endpoints =
+      ": expected auto, sim, sim:<socket>, usblp:<device>, file:<path> or none";
   const std::string sections =
       ": unknown section (known: display, sdl, video, clock, input, mouse, sound, drive.A to "
       "drive.Z, lpt1 to lpt3, sim, windows, memory, trace)";

@@ -54,7 +54,7 @@ Lpt::Lpt(Machine& m, const Settings& s) : impl_(std::make_unique<Impl>(m)) {
   std::string output = s.path("sim", "output");
   for (int i = 0; i < 3; ++i) {
     std::string section = "lpt" + std::to_string(i + 1);
-    std::string desc = s.get(section, "endpoint", i == 0 ? "sim" : "none");
+    std::string desc = s.get(section, "endpoint", i == 0 ? "auto" : "none");
     std::string err;
     auto ep = make_endpoint(with_base(s, desc), output, &err);
     if (!err.empty()) {

@@ -137,7 +137,8 @@ Result Child::finish() {
 Box::Box(const std::string& extra_ini) {
   char tmpl[] = "/tmp/inkctl-test-XXXXXX";
   root_ = mkdtemp(tmpl);  // 0700, as a tessasim socket folder must be
-  std::ofstream(root_ / "inkpc.ini") << "[clock]\nmode = virtual\n[trace]\nfile = trace.txt\n"
+  std::ofstream(root_ / "inkpc.ini") << "[lpt1]\nendpoint = sim\n"
+                                     << "[clock]\nmode = virtual\n[trace]\nfile = trace.txt\n"
                                      << extra_ini;
 }
 

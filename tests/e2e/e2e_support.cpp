@@ -56,11 +56,12 @@ Run Disk::run(const fs::path& program, const std::string& script,
               const std::string& extra_ini) const {
   fs::path ini = root_ / "inkpc.ini";
   write_file(root_ / "script.txt", script);
-  write_file(ini,
-             "[display]\nfrontend = headless\n[input]\nscript = script.txt\n"
-             "[trace]\nfile = trace.txt\n[drive.C]\npath = disk/C\n"
-             "[sim]\noutput = printer-output\n" +
-                 extra_ini);
+  write_file(
+      ini,
+      "[lpt1]\nendpoint = sim\n[display]\nfrontend = headless\n[input]\nscript = script.txt\n"
+      "[trace]\nfile = trace.txt\n[drive.C]\npath = disk/C\n"
+      "[sim]\noutput = printer-output\n" +
+          extra_ini);
   fs::path err = root_ / "stderr.txt";
   std::string exe = program.string();
   std::string env_cfg = "INKPC_CONFIG=" + ini.string();

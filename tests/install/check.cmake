@@ -35,7 +35,7 @@ function(run_installed what program key drives start)
   file(WRITE ${WORK}/script.txt "key ${key}\n")
   file(WRITE ${WORK}/inkpc.ini
        "[display]\nfrontend = headless\n[input]\nscript = script.txt\n[trace]\nfile = trace.txt\n"
-       "${drives}[sim]\noutput = ${prefix}/share/inkdesk/printer-output\n")
+       "${drives}[lpt1]\nendpoint = sim\n[sim]\noutput = ${prefix}/share/inkdesk/printer-output\n")
   execute_process(COMMAND ${CMAKE_COMMAND} -E env INKPC_CONFIG=${WORK}/inkpc.ini
                           ${prefix}/bin/${program}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 60)
@@ -49,8 +49,8 @@ run_installed(panel inkdesk Alt-X "[drive.C]\npath = ${disk}\n" "C:\\\\QX2740\\\
 # The installer runs from its disk as A: and ends on Cancel.
 set(floppy "[drive.A]\npath = ${prefix}/share/inkdesk/disk/A\nremovable = yes\n")
 run_installed(installer inkinst c "${floppy}[drive.C]\npath = ${disk}\n" "A:\\\\INKINST")
-# inkctl asks the simulated printer of the built-in settings for its status.
-file(WRITE ${WORK}/inkpc.ini "[clock]\nmode = virtual\n")
+# inkctl asks the simulated printer the settings ask for for its status.
+file(WRITE ${WORK}/inkpc.ini "[clock]\nmode = virtual\n[lpt1]\nendpoint = sim\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env INKPC_CONFIG=${WORK}/inkpc.ini
                         ${prefix}/bin/inkctl status
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 60)

@@ -25,6 +25,8 @@ speaker = yes
 path = disk/C
 [trace]
 file = trace.txt
+[lpt1]
+endpoint = sim
 INI
 # A sound driver with no such device, on any machine: the tones fall back to silence quietly.
 export INKPC_CONFIG="$work/inkpc.ini" SDL_AUDIODRIVER=alsa AUDIODEV=inkpc-no-such-device

@@ -43,6 +43,9 @@ class Printer {
 
 struct EngineOptions {
   std::string output_dir;  // where printed jobs go, one text file a job; "" keeps them in memory
+  // Where the printer keeps its settings and ink counters between runs (sim/keep.h); "" keeps
+  // nothing: every start is from the factory state.
+  std::string state_file;
 };
 
 std::unique_ptr<Printer> make_engine(const EngineOptions& options);

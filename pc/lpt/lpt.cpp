@@ -48,15 +48,20 @@ std::string with_base(const Settings& s, const std::string& desc) {
   return desc.substr(0, colon + 1) + s.base_dir() + "/" + path;
 }
 
+// A [sim] file or folder; "none" (or nothing) keeps it in memory.
+std::string sim_place(const Settings& s, std::string_view key) {
+  return lower(s.get("sim", key)) == "none" ? std::string() : s.path("sim", key);
+}
+
 }  // namespace
 
 Lpt::Lpt(Machine& m, const Settings& s) : impl_(std::make_unique<Impl>(m)) {
-  std::string output = s.path("sim", "output");
+  const std::string output = sim_place(s, "output"), state = sim_place(s, "state");
   for (int i = 0; i < 3; ++i) {
     std::string section = "lpt" + std::to_string(i + 1);
     std::string desc = s.get(section, "endpoint", i == 0 ? "auto" : "none");
     std::string err;
-    auto ep = make_endpoint(with_base(s, desc), output, &err);
+    auto ep = make_endpoint(with_base(s, desc), output, &err, state);
     if (!err.empty()) {
       impl_->error("[" + section + "] endpoint = " + desc + ": " + err + "; the port is left out");
       continue;
@@ -64,7 +69,7 @@ Lpt::Lpt(Machine& m, const Settings& s) : impl_(std::make_unique<Impl>(m)) {
     // Only the in-process engine takes its starting state from the settings; a daemon has its own.
     if (ep && desc == "sim") {
       for (const auto& [key, value] : s.section("sim")) {
-        if (key == "output") continue;
+        if (key == "output" || key == "state") continue;
         std::string words = key + " " + value, reply;
         if (!ep->control(words, &reply)) {
           impl_->error("[sim] " + key + " = " + value + ": " + reply);

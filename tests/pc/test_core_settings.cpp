@@ -105,7 +105,7 @@ TEST(CoreSettings, CheckRefusesUnknownSectionsKeysAndValues) {
       ": expected auto, sim, sim:<socket>, usblp:<device>, file:<path> or none";
   const std::string sections =
       ": unknown section (known: display, sdl, video, clock, input, mouse, sound, drive.A to "
-      "drive.Z, lpt1 to lpt3, sim, windows, memory, trace)";
+      "drive.Z, lpt1 to lpt3, sim, programs, windows, memory, trace)";
   struct Case {
     std::string text;
     std::string error;  // "" when the settings are good

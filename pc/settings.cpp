@@ -105,6 +105,7 @@ const Key kKeys[] = {
     {"sound", "speaker", Kind::choice, kFlag},
     {"drive.*", "path", Kind::folder},
     {"drive.*", "removable", Kind::choice, kFlag},
+    {"drive.*", "readonly", Kind::choice, kFlag},
     {"drive.*", "free", Kind::bytes},
     {"drive.*", "quota", Kind::bytes},
     {"lpt*", "endpoint", Kind::endpoint},

@@ -48,8 +48,12 @@ Child::Child(const std::vector<std::string>& args, const fs::path& folder,
   }
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
-    if (std::string(*e).rfind("INKPC_CONFIG=", 0) != 0) env.emplace_back(*e);
+    if (std::string(*e).rfind("INKPC_CONFIG=", 0) != 0 &&
+        std::string(*e).rfind("XDG_STATE_HOME=", 0) != 0)
+      env.emplace_back(*e);
   env.push_back("INKPC_CONFIG=" + inkpc_config);
+  // The simulated printer keeps its state in the folder, with the rest of the run.
+  env.push_back("XDG_STATE_HOME=" + (folder / "state").string());
   std::vector<char*> envp, argv;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

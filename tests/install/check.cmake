@@ -36,7 +36,7 @@ function(run_installed what program key drives start)
   file(WRITE ${WORK}/inkpc.ini
        "[display]\nfrontend = headless\n[input]\nscript = script.txt\n[trace]\nfile = trace.txt\n"
        "${drives}[lpt1]\nendpoint = sim\n[sim]\noutput = ${prefix}/share/inkdesk/printer-output\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env INKPC_CONFIG=${WORK}/inkpc.ini
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env INKPC_CONFIG=${WORK}/inkpc.ini HOME=${WORK}/home
                           ${prefix}/bin/${program}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 60)
   file(READ ${WORK}/trace.txt trace)
@@ -51,7 +51,7 @@ set(floppy "[drive.A]\npath = ${prefix}/share/inkdesk/disk/A\nremovable = yes\n"
 run_installed(installer inkinst c "${floppy}[drive.C]\npath = ${disk}\n" "A:\\\\INKINST")
 # inkctl asks the simulated printer the settings ask for for its status.
 file(WRITE ${WORK}/inkpc.ini "[clock]\nmode = virtual\n[lpt1]\nendpoint = sim\n")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env INKPC_CONFIG=${WORK}/inkpc.ini
+execute_process(COMMAND ${CMAKE_COMMAND} -E env INKPC_CONFIG=${WORK}/inkpc.ini HOME=${WORK}/home
                         ${prefix}/bin/inkctl status
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 60)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "Status: +Printer is Ready \\(0\\)")

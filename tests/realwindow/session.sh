@@ -3,7 +3,7 @@
 set -u
 work="$1"
 fail() { echo "FAILED: $*"; kill "$pid" 2>/dev/null; exit 1; }
-"$work/disk/C/QX2740/inkdesk" 2>"$work/stderr.txt" &
+"$work/disk/C/QX2740/inkdesk" --verbose 2>"$work/stderr.txt" &
 pid=$!
 win=$(timeout 20 xdotool search --sync --name '^INKDESK$' | head -n 1) || fail "no window"
 [ -n "$win" ] || fail "no window"
@@ -46,7 +46,10 @@ wait "$pid"
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/stderr.txt")"
 grep -q ' exit 0$' "$work/trace.txt" || fail "no exit in the trace"
-# At most one line, the program's own, however the sound library takes a missing device.
+# At most one line, the program's own, however the sound library takes a missing device: with
+# --verbose, the note that the tones are silent.
 [ "$(grep -c . "$work/stderr.txt")" -le 1 ] && ! grep -qv '^inkdesk: ' "$work/stderr.txt" ||
   fail "stderr: $(cat "$work/stderr.txt")"
+grep -qx 'inkdesk: no sound device, tones are silent' "$work/stderr.txt" ||
+  fail "no note of the silent tones with --verbose: $(cat "$work/stderr.txt")"
 echo "PASSED: keys, clicks, a menu, a list and Alt-X in a real window"

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -56,21 +57,60 @@ bool copy_model(const fs::path& from, const fs::path& to, std::string* error) {
   return !ec;
 }
 
+// A PC's start-up files before anything is installed on it; the installer adds its lines.
+bool fresh_start_up_files(const std::string& folder, std::string* error) {
+  const std::pair<const char*, const char*> files[] = {
+      {"CONFIG.SYS", "FILES=20\r\nBUFFERS=20\r\n"},
+      {"AUTOEXEC.BAT", "@ECHO OFF\r\nPROMPT $P$G\r\nPATH C:\\DOS\r\n"},
+  };
+  for (const auto& [name, text] : files) {
+    std::FILE* f = std::fopen((folder + "/" + name).c_str(), "wbx");
+    const bool ok = f && std::fputs(text, f) >= 0;
+    if ((f && std::fclose(f) != 0) || !ok) {
+      *error = "cannot write " + folder + "/" + name + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 const Installed& installed() {
-  static const Installed places{INK_DATA_DIR, INK_LIBEXEC_DIR, INK_SYSTEM_SETTINGS};
+  static const Installed places = [] {
+    Installed in{INK_DATA_DIR, INK_LIBEXEC_DIR, INK_SYSTEM_SETTINGS};
+    // An installed tree that was moved or installed elsewhere finds its own files beside it:
+    // <prefix>/bin/<program> has them in <prefix>/share/inkdesk and <prefix>/lib/inkdesk.
+    std::error_code ec;
+    const fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    if (!ec && bin.filename() == "bin" && fs::is_directory(bin.parent_path() / "share/inkdesk")) {
+      in.data_dir = (bin.parent_path() / "share/inkdesk").string();
+      in.libexec_dir = (bin.parent_path() / "lib/inkdesk").string();
+    }
+    return in;
+  }();
   return places;
 }
 
-std::string settings_file(const std::string& config_option, const std::string& system_settings) {
-  if (!config_option.empty()) return config_option;
-  if (const char* named = std::getenv("INKPC_CONFIG"); named && *named) return named;
-  std::string ignored;
-  const std::string config = own_folder(util::kConfigHome, &ignored);
-  if (!config.empty() && exists(config + "/inkpc.ini")) return config + "/inkpc.ini";
-  if (exists(system_settings)) return system_settings;
-  return {};
+bool settings_file(const std::string& config_option, const std::string& system_settings,
+                   std::string* file, bool* over_builtin, std::string* error) {
+  *over_builtin = false;
+  file->clear();
+  if (!config_option.empty()) return *file = config_option, true;
+  if (const char* named = std::getenv("INKPC_CONFIG"); named && *named) return *file = named, true;
+  *over_builtin = true;
+  std::string why;
+  const std::string config = own_folder(util::kConfigHome, &why);
+  // A user with no home has no file of their own; a folder that is refused is said.
+  if (config.empty() && (std::getenv(util::kConfigHome.variable) || std::getenv("HOME"))) {
+    *error = why;
+    return false;
+  }
+  if (!config.empty() && exists(config + "/inkpc.ini"))
+    *file = config + "/inkpc.ini";
+  else if (exists(system_settings))
+    *file = system_settings;
+  return true;
 }
 
 std::string user_disk_folder(std::string* error) {
@@ -120,7 +160,7 @@ bool make_user_disk(const std::string& folder, const std::string& model, bool* m
     return false;
   }
   ::chmod(temp.c_str(), 0755);
-  bool ok = model.empty() || copy_model(model, temp, error);
+  bool ok = model.empty() ? fresh_start_up_files(temp, error) : copy_model(model, temp, error);
   if (ok && ::rename(temp.c_str(), folder.c_str()) != 0) {
     // Another run made it meanwhile: that one stands.
     ok = errno == EEXIST || errno == ENOTEMPTY;

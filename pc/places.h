@@ -19,9 +19,13 @@ struct Installed {
 };
 const Installed& installed();
 
-// The settings file a start reads, by the order above; "" for the built-in settings. A file
-// named by --config or INKPC_CONFIG counts whether or not it exists (reading it says why not).
-std::string settings_file(const std::string& config_option, const std::string& system_settings);
+// The settings file a start reads, by the order above; "" for the built-in settings alone. A
+// file named by --config or INKPC_CONFIG describes the whole machine (and counts whether or not
+// it exists: reading it says why not); the user's or the system's file changes the built-in
+// settings key by key (*over_builtin).
+// false and *error when XDG_CONFIG_HOME (or HOME) holds a folder that is refused.
+bool settings_file(const std::string& config_option, const std::string& system_settings,
+                   std::string* file, bool* over_builtin, std::string* error);
 
 // The built-in settings of the per-user layout; false and *error when a folder they need cannot
 // be told (XDG_DATA_HOME or HOME unusable).
@@ -35,7 +39,8 @@ std::string user_disk_folder(std::string* error);
 bool fill_user_state(Settings* s, std::string* error);
 
 // Makes the user's C: (folder) on the first run: a copy of model (the hard disk as the installer
-// leaves it) or, model "", an empty disk. Made under a temporary name and renamed into place, so
+// leaves it) or, model "", a disk with nothing installed (a PC's plain CONFIG.SYS and
+// AUTOEXEC.BAT). Made under a temporary name and renamed into place, so
 // a run that stops half-way leaves no half-made disk. Only regular files and folders are
 // copied. *made tells whether it was made now; false and *error when it could not be.
 bool make_user_disk(const std::string& folder, const std::string& model, bool* made,

@@ -126,26 +126,31 @@ Options read_options(int argc, char** argv, const std::string& program, const Pr
   return o;
 }
 
-// The built-in settings of the per-user layout. A program with a screen makes the user's C: on
-// its first run (and says so once); a tool uses it only when it is there.
+// The built-in settings of the per-user layout, with the user's or the system's file over them.
+// A program with a screen makes the user's C: on its first run (and says so once); a tool uses
+// it only when it is there.
 bool user_layout(const std::string& program, const ProgramInfo& info, bool with_screen,
-                 Settings* settings, std::string* error) {
+                 const std::string& file, Settings* settings, std::string* error) {
+  Settings over;
+  if (!file.empty() && !Settings::load(file, &over, error)) return false;
   const std::string c = user_disk_folder(error);
   if (c.empty()) return false;
-  if (with_screen) {
+  if (with_screen && !over.has("drive.c", "path")) {
     const std::string model = info.panel_disk ? installed().data_dir + "/disk/C" : std::string();
     if (!model.empty() && !file_exists(c) && !file_exists(model)) {
-      *error = "no machine settings, and the installed files are not there (" + model +
-               "); give some with --config FILE";
+      *error = "the installed files are not there (" + model +
+               "); give the machine settings with --config FILE";
       return false;
     }
     bool made = false;
     if (!make_user_disk(c, model, &made, error)) return false;
     if (made)
       complain(program, "made your emulated hard disk C: in " + c +
-                            (info.panel_disk ? ", as the installer leaves it" : ", empty"));
+                            (info.panel_disk ? ", as the installer leaves it" : ", with nothing installed"));
   }
-  return builtin_settings(installed(), file_exists(c), settings, error);
+  if (!builtin_settings(installed(), file_exists(c), settings, error)) return false;
+  if (!file.empty()) settings->merge(over);
+  return true;
 }
 
 bool uses_the_simulator(const Settings& s) {
@@ -154,13 +159,16 @@ bool uses_the_simulator(const Settings& s) {
   return false;
 }
 
-// The settings file the order finds, else the built-in settings; then the command line's and the
+// The settings file the order finds (pc/places.h), over the built-in settings or alone; then the command line's and the
 // tool's own changes, the state places the settings leave out, and every value checked.
 bool load_settings(const std::string& program, const Options& o, const ProgramInfo& info,
                    bool with_screen, const ToolOptions& options, Settings* settings,
                    std::string* error) {
-  const std::string file = settings_file(o.config, installed().system_settings);
-  bool loaded = file.empty() ? user_layout(program, info, with_screen, settings, error)
+  std::string file;
+  bool over_builtin = false;
+  if (!settings_file(o.config, installed().system_settings, &file, &over_builtin, error))
+    return false;
+  bool loaded = over_builtin ? user_layout(program, info, with_screen, file, settings, error)
                              : Settings::load(file, settings, error);
   if (loaded && o.sim) settings->set("lpt1", "endpoint", "sim");
   if (loaded && options.adjust && !options.adjust(*settings, error)) loaded = false;

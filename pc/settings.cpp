@@ -357,6 +357,15 @@ void Settings::set(std::string_view section, std::string_view key, std::string_v
   entries.emplace_back(k, std::move(v));
 }
 
+void Settings::merge(const Settings& other) {
+  for (const std::string& sec : other.order_) {
+    if (!sections_.count(sec)) order_.push_back(sec);
+    sections_[sec];
+    for (const auto& [key, value] : other.sections_.at(sec).entries) set(sec, key, value);
+  }
+  base_dir_ = other.base_dir_;
+}
+
 std::vector<std::pair<std::string, std::string>> Settings::section(std::string_view name) const {
   auto it = sections_.find(lower(name));
   if (it == sections_.end()) return {};

@@ -61,11 +61,10 @@ std::vector<std::string> batch_search_path(std::string_view autoexec) {
     if (!line.empty() && line.front() == '@') line.erase(0, 1);
     std::string_view l = util::trim(line);
     if (l.starts_with("SET ")) {
+      // SET names the variable up to the "=", blanks and all: "SET PATH =" sets another one.
       l = util::trim(l.substr(4));
-      if (!l.starts_with("PATH")) continue;
-      l = util::trim(l.substr(4));
-      if (l.empty() || l.front() != '=') continue;
-      l.remove_prefix(1);
+      if (!l.starts_with("PATH=")) continue;
+      l.remove_prefix(5);
     } else if (l.starts_with("PATH") && l.size() > 4 && (l[4] == ' ' || l[4] == '=')) {
       l = util::trim(l.substr(5));
     } else {

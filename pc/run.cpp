@@ -145,8 +145,9 @@ bool user_layout(const std::string& program, const ProgramInfo& info, bool with_
     bool made = false;
     if (!make_user_disk(c, model, &made, error)) return false;
     if (made)
-      complain(program, "made your emulated hard disk C: in " + c +
-                            (info.panel_disk ? ", as the installer leaves it" : ", with nothing installed"));
+      complain(program,
+               "made your emulated hard disk C: in " + c +
+                   (info.panel_disk ? ", as the installer leaves it" : ", with nothing installed"));
   }
   if (!builtin_settings(installed(), file_exists(c), settings, error)) return false;
   if (!file.empty()) settings->merge(over);
@@ -159,8 +160,9 @@ bool uses_the_simulator(const Settings& s) {
   return false;
 }
 
-// The settings file the order finds (pc/places.h), over the built-in settings or alone; then the command line's and the
-// tool's own changes, the state places the settings leave out, and every value checked.
+// The settings file the order finds (pc/places.h), over the built-in settings or alone; then the
+// command line's and the tool's own changes, the state places the settings leave out, and every
+// value checked.
 bool load_settings(const std::string& program, const Options& o, const ProgramInfo& info,
                    bool with_screen, const ToolOptions& options, Settings* settings,
                    std::string* error) {

@@ -253,6 +253,8 @@ int run(int argc, char** argv, ProgramMain entry, bool with_screen, const ToolOp
   if (!trace.empty() && !m.trace().open(trace, &error))
     return setup_failed(program, "cannot create the trace file " + trace + ": " + error);
   if (with_screen && !attach_frontend(m, settings, &error)) return setup_failed(program, error);
+  if (with_screen)
+    m.lpt().report_link_problems([program](const std::string& why) { complain(program, why); });
   const std::string dos_path = program_dos_path(m, exe, with_screen);
   if (!trace.empty() && !m.trace().start(dos_path, &error))
     return setup_failed(program, "cannot write the trace file " + trace + ": " + error);

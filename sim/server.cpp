@@ -95,6 +95,7 @@ void Server::accept_clients() {
     }
     Client c;
     c.fd = fd;
+    c.port = printer_.share();
     c.last = Clock::now();
     clients_.push_back(std::move(c));
   }
@@ -139,6 +140,7 @@ bool Server::receive(Client& c, Clock::time_point now) {
 
 // Every whole request in the input, while the client's unsent answers stay under the limit.
 void Server::answer(Client& c) {
+  Printer& port = c.port ? *c.port : printer_;
   size_t used = 0;
   while (c.in.size() - used >= 4 && c.pending() < kMaxPending) {
     const size_t len = wire::frame_length(c.in.data() + used);
@@ -152,7 +154,7 @@ void Server::answer(Client& c) {
     }
     if (c.in.size() - used < 4 + len) break;
     wire::Bytes response;
-    const bool ok = wire::serve(printer_, std::span(c.in).subspan(used + 4, len), &response);
+    const bool ok = wire::serve(port, std::span(c.in).subspan(used + 4, len), &response);
     used += 4 + len;
     const wire::Bytes f = wire::frame(response);
     c.out.insert(c.out.end(), f.begin(), f.end());

@@ -1,5 +1,7 @@
 #pragma once
 // Serves one printer to the clients of a Unix socket on the thread that calls serve() or run().
+// Each client has a port of its own on the printer (Printer::share), so a reply reaches only the
+// client that asked while every client hears the status packets sent unasked.
 // One poll loop with an input and an output buffer per client, so that no client waits on
 // another: a client that sends and never reads only fills its own buffer, a silent one is
 // closed after a time-out, and one past the limit is told so in a refusal frame.
@@ -47,6 +49,7 @@ class Server {
   using Clock = std::chrono::steady_clock;
   struct Client {
     int fd = -1;
+    std::unique_ptr<Printer> port;  // its own port; null: the printer's one port, shared
     std::vector<uint8_t> in;
     std::vector<uint8_t> out;
     size_t sent = 0;         // bytes of out already sent

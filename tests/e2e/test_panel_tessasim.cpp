@@ -75,8 +75,12 @@ class Daemon {
   std::string said_;
 };
 
+// The printer's state comes by the script on both sides, so that its status packets reach the
+// panel on the same road: a daemon's --state words are said before any client has a port (each
+// port starts as on a printer just switched on), the in-process printer's [sim] words on its one
+// channel.
 const char kScript[] =
-    "wait 5000\nsnap ready.png\n"
+    "sim ink 5 6 4 7\nwait 5000\nsnap ready.png\n"
     "sim paper out\nwait 3000\nsnap paper.png\n"
     "sim paper in\nwait 3000\nsnap back.png\n"
     "key Alt-X\n";
@@ -95,17 +99,19 @@ void expect_alike(const e2e::Disk& x_disk, const e2e::Run& x, const e2e::Disk& y
 
 TEST(PanelTessasim, RunsAsAgainstTheInProcessSimulator) {
   e2e::Disk local, remote;
-  e2e::Run a = local.run_panel(kScript, "[sim]\ncartridge = colour\nink = 5 6 4 7\n");
+  e2e::Run a = local.run_panel(kScript);
   ASSERT_EQ(a.status, 0) << a.stderr_text;
 
   fs::path sock = remote.root() / "tessasim.sock";
-  Daemon daemon(sock, "cartridge colour\nink 5 6 4 7");
+  Daemon daemon(sock, "");
   ASSERT_TRUE(daemon.ready());
   ASSERT_TRUE(fs::exists(sock));
   e2e::Run b = remote.run_panel(kScript, "[lpt1]\nendpoint = sim:" + sock.string() + "\n");
   ASSERT_EQ(b.status, 0) << b.stderr_text;
 
   EXPECT_NE(a.trace.find("bidi1 write"), std::string::npos) << a.trace;
+  EXPECT_NE(a.trace.find("bidi1 read a5 00 14 50 04 0c 00 01 00 00 05"), std::string::npos)
+      << a.trace;  // the ink levels the script set
   expect_alike(local, a, remote, b, {"ready.png", "paper.png", "back.png"});
 }
 

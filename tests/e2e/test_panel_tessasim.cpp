@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "sim/printer.h"
+#include "sim/server.h"
 #include "sim/unix_socket.h"
 #include "sim/wire.h"
 #include "tests/e2e/e2e_support.h"
@@ -115,19 +116,18 @@ TEST(PanelTessasim, RunsAsAgainstTheInProcessSimulator) {
   expect_alike(local, a, remote, b, {"ready.png", "paper.png", "back.png"});
 }
 
-// A full daemon turns the panel away in a frame: the panel runs on as with a failed port, and
-// says why once.
-TEST(PanelTessasim, AFullDaemonIsAFailedPortAndSaidOnce) {
-  const char script[] = "wait 1000\nsnap start.png\nkey i\nwait 4100\nsnap later.png\nkey Alt-X\n";
+// A daemon with every place taken makes room for the panel: the client quiet for longest is
+// let go, and the panel runs as against the in-process simulator.
+TEST(PanelTessasim, AFullDaemonMakesRoomForThePanel) {
   e2e::Disk local, remote;
-  e2e::Run a = local.run_panel(script, "[sim]\nport-error = on\n");
+  e2e::Run a = local.run_panel(kScript);
   ASSERT_EQ(a.status, 0) << a.stderr_text;
 
   fs::path sock = remote.root() / "tessasim.sock";
-  Daemon daemon(sock, "cartridge colour");
+  Daemon daemon(sock, "");
   ASSERT_TRUE(daemon.ready());
   std::vector<int> held;  // every place taken, each known to be served
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < sim::Server::kMaxClients; ++i) {
     std::string error;
     int fd = sim::connect_unix(sock.string(), 5000, &error);
     ASSERT_GE(fd, 0) << error;
@@ -137,16 +137,22 @@ TEST(PanelTessasim, AFullDaemonIsAFailedPortAndSaidOnce) {
     ASSERT_EQ(sim::wire::recv_frame(fd, &reply, 5000), sim::wire::Recv::ok);
     ASSERT_EQ(reply.at(0), sim::wire::kDone);
   }
-  e2e::Run b = remote.run_panel(script, "[lpt1]\nendpoint = sim:" + sock.string() + "\n");
-  for (int fd : held) close(fd);
+  e2e::Run b = remote.run_panel(kScript, "[lpt1]\nendpoint = sim:" + sock.string() + "\n");
   ASSERT_EQ(b.status, 0) << b.stderr_text;
+  expect_alike(local, a, remote, b, {"ready.png", "paper.png", "back.png"});
+  EXPECT_EQ(b.stderr_text, "");
 
-  expect_alike(local, a, remote, b, {"start.png", "later.png"});
-  const std::string why = "refused: too many clients";
-  EXPECT_EQ(a.stderr_text.find(why), std::string::npos) << a.stderr_text;
-  size_t at = b.stderr_text.find(why);
-  EXPECT_NE(at, std::string::npos) << b.stderr_text;
-  EXPECT_EQ(b.stderr_text.find(why, at + 1), std::string::npos) << b.stderr_text;
+  // The first connection was the one let go; the others are still served.
+  pollfd p{held[0], POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 5000), 1);
+  uint8_t x;
+  EXPECT_EQ(read(held[0], &x, 1), 0);
+  for (size_t i = 1; i < held.size(); ++i) {
+    ASSERT_TRUE(sim::wire::send_frame(held[i], sim::wire::Bytes{sim::wire::kStatusRegister}, 5000));
+    sim::wire::Bytes reply;
+    EXPECT_EQ(sim::wire::recv_frame(held[i], &reply, 5000), sim::wire::Recv::ok) << i;
+  }
+  for (int fd : held) close(fd);
 }
 
 // What the daemon cannot print to its output folder it says at once on standard error.

@@ -30,6 +30,11 @@ const char kUsage[] =
     "  --socket PATH   the socket; its folder must belong to this user alone\n"
     "  --output DIR    where printed jobs go, one text file a job\n"
     "  --state WORDS   words applied at start (one a line), e.g. \"cartridge black\"\n"
+    "Each connection is a port of its own on the one printer: a reply goes only to the client\n"
+    "  that asked, every client gets the status packets sent unasked, and a new connection starts\n"
+    "  as on a printer just switched on (the restart packet waits). Up to %d clients at once;\n"
+    "  a newcomer to a full table takes the place of the one silent longest; a client with\n"
+    "  more than %zu KB of answers unread is dropped, one silent for %d s is closed.\n"
     "Words: paper in|out, jam on|off, offline on|off, busy on|off, not-ready on|off,\n"
     "  port-error on|off, error <hex byte>|clear, cartridge none|black|colour,\n"
     "  ink <black> [<cyan> <magenta> <yellow>], reply normal|none|late <n>|short|garbled,\n"
@@ -37,7 +42,8 @@ const char kUsage[] =
     "  reset, seed <n>, status, jobs.\n";
 
 int usage(std::FILE* to, int status) {
-  std::fprintf(to, kUsage, sim::default_socket_path().c_str());
+  std::fprintf(to, kUsage, sim::default_socket_path().c_str(), sim::Server::kMaxClients,
+               sim::Server::kMaxPending >> 10, sim::Server::kIdleTimeoutMs / 1000);
   return status;
 }
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "pc/settings.h"
+
 namespace ctl {
 
 bool whole_number(std::string_view t, long lo, long hi, long* out) {
@@ -39,6 +41,12 @@ bool option(std::string_view name, int argc, char** argv, int* i, const char** v
     return true;
   }
   return false;
+}
+
+// A port as "2" or as its name "LPT2", in any letter case.
+bool port_number(std::string_view t, long* out) {
+  if (t.size() > 3 && pc::lower(t.substr(0, 3)) == "lpt") t.remove_prefix(3);
+  return whole_number(t, 1, 3, out);
 }
 
 bool is_option(const char* arg) {
@@ -79,7 +87,7 @@ bool parse_args(int argc, char** argv, Invocation* inv, Failure* failure) {
     } else if (std::strcmp(argv[i], "--json") == 0) {
       inv->json = true;
     } else if (option("--port", argc, argv, &i, &value)) {
-      if (!value || !whole_number(value, 1, 3, &n)) return bad("--port takes 1, 2 or 3");
+      if (!value || !port_number(value, &n)) return bad("--port takes 1, 2, 3 or LPT1, LPT2, LPT3");
       inv->port = int(n);
     } else if (option("--endpoint", argc, argv, &i, &value)) {
       if (!value || !endpoint_known(value))

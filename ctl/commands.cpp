@@ -5,6 +5,7 @@
 
 #include "ctl/link.h"
 #include "ctl/names.h"
+#include "ctl/output.h"
 #include "panel/panel.h"
 #include "panel/printer/state.h"
 
@@ -119,20 +120,32 @@ Failure not_ready() {
 }
 
 int answer(const Invocation& inv, const Report& r, int exit) {
-  const std::string out = inv.json ? r.json() + "\n" : r.text_lines();
-  std::fputs(out.c_str(), stdout);
-  std::fflush(stdout);
+  put_out(inv.json ? r.json() + "\n" : r.text_lines());
   return exit;
+}
+
+namespace {
+
+// The keys a failure has in JSON, alone or at the end of a report.
+void add_failure(Report& r, const Failure& f) {
+  r.text("error", "", f.kind).text("message", "", f.message).number("exit_status", "", f.exit);
+}
+
+}  // namespace
+
+int answer_failure(const Invocation& inv, Report r, const Failure& f) {
+  std::fprintf(stderr, "inkctl: %s\n", f.message.c_str());
+  add_failure(r, f);
+  return answer(inv, r, f.exit);
 }
 
 int fail(const Invocation& inv, const Failure& f) {
   std::fprintf(stderr, "inkctl: %s\n", f.message.c_str());
   if (inv.json) {
     Report r;
-    r.text("error", "", f.kind).text("message", "", f.message).number("exit_status", "", f.exit);
-    std::printf("%s\n", r.json().c_str());
+    add_failure(r, f);
+    put_out(r.json() + "\n");
   }
-  std::fflush(stdout);
   return f.exit;
 }
 

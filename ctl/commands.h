@@ -64,8 +64,12 @@ Failure usage(const std::string& message);
 // The printer refused a command: "Printer is not ready !" with what the status says.
 Failure not_ready();
 
-// Prints the report (text lines, or one JSON line) and returns exit.
+// Prints the report (text lines, or one JSON line) and returns exit; a failed write is said at
+// the end (close_output).
 int answer(const Invocation& inv, const Report& r, int exit = kExitOk);
+// A report that ends in a failure: the report, with --json also the failure's error, message
+// and exit_status keys, and the failure said on standard error; returns its exit status.
+int answer_failure(const Invocation& inv, Report r, const Failure& f);
 // Says the failure on standard error (and, with --json, as an object on standard output);
 // returns its exit status.
 int fail(const Invocation& inv, const Failure& f);

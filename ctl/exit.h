@@ -6,7 +6,8 @@
 namespace ctl {
 
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;     // the printer is there but did not answer as it should
+constexpr int kExitFailed = 1;     // the printer did not answer as it should, or the answer
+                                   // could not be written
 constexpr int kExitUsage = 2;      // bad command line, value or machine settings
 constexpr int kExitNoPrinter = 3;  // no port, or nothing answers on it
 constexpr int kExitNotOurs = 4;    // a printer whose device ID is not the Color Tessavolen 2740's

@@ -11,6 +11,7 @@
 #include "panel/printer/status.h"
 #include "pc/dos/dos.h"
 #include "pc/lpt/bidi.h"
+#include "pc/lpt/endpoint.h"
 #include "pc/lpt/lpt.h"
 #include "pc/machine.h"
 #include "pc/services.h"
@@ -47,29 +48,33 @@ void attach(int lpt) {
   panel::set_status_display(show_nothing);
 }
 
-Failure detection_failure(int code, int lpt, bool busy, bool id_empty) {
+Failure detection_failure(const Detection& d, int lpt) {
   const std::string on = port_name(lpt) + ": ";
-  switch (code) {
+  const std::string because = d.problem.empty() ? "" : " (" + d.problem + ")";
+  switch (d.code) {
     case 0:
       return {};
     case panel::kInitPortErr:
-      return {kExitNoPrinter, "no-printer", on + error_lines(panel::MSG_Init_Port_Err)};
+      // The device and the system's reason say more than the panel's advice.
+      return {kExitNoPrinter, "no-printer",
+              on + (d.problem.empty() ? error_lines(panel::MSG_Init_Port_Err) : d.problem)};
     case panel::kInitDriverErr:
-      return {kExitNoPrinter, "no-printer", on + "the reverse channel cannot be used."};
+      return {kExitNoPrinter, "no-printer", on + "the reverse channel cannot be used." + because};
     case panel::kInitCommErr:
-      return {kExitFailed, "no-reply", on + error_lines(panel::MSG_Init_Comm_Err)};
+      return {kExitFailed, "no-reply", on + error_lines(panel::MSG_Init_Comm_Err) + because};
     case panel::kInitDeviceIdErr:
-      if (id_empty) return {kExitNoPrinter, "no-printer", on + "no printer answers."};
+      if (d.id_empty) return {kExitNoPrinter, "no-printer", on + "no printer answers." + because};
       return {
           kExitNotOurs, "not-our-printer",
           on + error_lines(panel::MSG_Init_DeviceID_Err) + " It says: " + panel::device_id_text()};
     case panel::kInitOfflineErr:
-      return {kExitNotReady, "not-ready", on + error_lines(panel::MSG_Init_Offline_Err)};
+      return {kExitNotReady, "not-ready", on + error_lines(panel::MSG_Init_Offline_Err) + because};
     default:
-      if (busy)
+      if (d.busy)
         return {kExitBusy, "busy",
-                on + "the printer is busy: another program is using it. Try again later."};
-      return {kExitNotReady, "not-ready", on + error_lines(panel::MSG_Init_Printer_Err)};
+                on + "the printer is busy: another program is using it" + because +
+                    ". Try again later."};
+      return {kExitNotReady, "not-ready", on + error_lines(panel::MSG_Init_Printer_Err) + because};
   }
 }
 
@@ -81,15 +86,17 @@ bool detect(bool watching, Failure* failure) {
     *failure = {kExitNoPrinter, "no-printer", text};
     return false;
   }
-  const int code = panel::detect_printer();
-  panel::STATUS = int16_t(panel::detection_status(code));
+  Detection d;
+  d.code = panel::detect_printer();
+  panel::STATUS = int16_t(panel::detection_status(d.code));
   panel::start_time = panel::current_time = pc::time();
-  if (code == 0) return true;
+  if (d.code == 0) return true;
   // Whether "not ready" was a busy channel: the device ID query says so by its result.
-  const bool busy =
-      code == panel::kInitPrinterErr && panel::check_deviceID() == panel::kExchangeBusy;
-  *failure = detection_failure(code, lpt, busy, panel::device_id_text()[0] == '\0');
-  if (watching && code != panel::kInitDriverErr) return true;
+  d.busy = d.code == panel::kInitPrinterErr && panel::check_deviceID() == panel::kExchangeBusy;
+  d.id_empty = panel::device_id_text()[0] == '\0';
+  if (auto endpoint = pc::current().lpt().endpoint(lpt)) d.problem = endpoint->link_problem();
+  *failure = detection_failure(d, lpt);
+  if (watching && d.code != panel::kInitDriverErr) return true;
   return false;
 }
 

@@ -16,9 +16,15 @@ void attach(int lpt);
 // ready, busy or unknown is no failure: the poll takes over, as after Ignore in the panel.
 bool detect(bool watching, Failure* failure);
 
-// What a detection error code means on the command line; busy and an empty device ID say more
-// than the code does.
-Failure detection_failure(int code, int lpt, bool busy, bool id_empty);
+// What a failed detection found: its error code, and what says more than the code does.
+struct Detection {
+  int code = 0;
+  bool busy = false;      // "not ready" was a channel another program holds
+  bool id_empty = false;  // nothing answered the device ID query
+  std::string problem;    // the port's endpoint on why it could not reach the printer, or ""
+};
+// What a detection error means on the command line.
+Failure detection_failure(const Detection& d, int lpt);
 
 // One status poll now, as the panel's loop makes one every 2 seconds.
 void poll_now();

@@ -1,10 +1,11 @@
 // inkctl: the printer link of the control panel from a shell, for scripts and monitoring. It runs
 // on the emulated PC as a tool with no screen: the machine settings (INKPC_CONFIG) give the
 // ports, and --port and --endpoint choose among them.
-#include <cstdio>
+#include <string>
 
 #include "ctl/args.h"
 #include "ctl/commands.h"
+#include "ctl/output.h"
 #include "ctl/usage.h"
 #include "pc/run.h"
 #include "pc/settings.h"
@@ -18,15 +19,13 @@ int inkctl_main(int, char**) {
   return ctl::run_command(g_invocation);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int inkctl(int argc, char** argv) {
   switch (ctl::question(argc, argv)) {
     case ctl::Question::help:
-      std::fputs(ctl::help_text(ctl::usage_doc()).c_str(), stdout);
+      ctl::put_out(ctl::help_text(ctl::usage_doc()));
       return ctl::kExitOk;
     case ctl::Question::version:
-      std::printf("inkctl %s\n", INK_VERSION);
+      ctl::put_out(std::string("inkctl ") + INK_VERSION + "\n");
       return ctl::kExitOk;
     case ctl::Question::none:
       break;
@@ -44,4 +43,10 @@ int main(int argc, char** argv) {
     return true;
   };
   return pc::run_tool(argc, argv, inkctl_main, options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return ctl::close_output(inkctl(argc, argv));
 }

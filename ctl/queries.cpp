@@ -35,14 +35,22 @@ int status_exit() {
 
 }  // namespace
 
+// A printer that is there but not ready is still reported, with the failure: as after Ignore in
+// the panel, the poll shows what can be known of it.
 int run_status(const Invocation& inv) {
-  int exit = kExitOk;
-  if (!start(inv, &exit)) return exit;
+  attach(inv.port);
+  Failure f;
+  const bool detected = detect(false, &f);
+  if (!detected && f.exit != kExitNotReady) return fail(inv, f);
+  poll_now();
   Report r = port_report();
   add_status(r);
   add_ink(r);
   r.text("device_id", "Device ID", panel::device_id_text());
-  return answer(inv, r, status_exit());
+  const int exit = status_exit();
+  if (exit == kExitOk) return answer(inv, r);
+  if (detected && exit == kExitNotReady) f = not_ready();
+  return f.exit == kExitOk ? answer(inv, r, exit) : answer_failure(inv, std::move(r), f);
 }
 
 int run_ink(const Invocation& inv) {

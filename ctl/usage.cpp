@@ -24,7 +24,9 @@ UsageSection option_section() {
   return {"Options",
           "Options may stand before or after the command.",
           {
-              {"--port N", "the printer port: LPT1, LPT2 or LPT3 (default 1)"},
+              {"--port N",
+               "the printer port: 1, 2 or 3, or its name LPT1, LPT2 or LPT3 in any letter case "
+               "(default 1)"},
               {"--endpoint ENDPOINT",
                "what stands behind that port, in place of the machine settings' choice: sim (a "
                "simulated printer in this process), sim:SOCKET (a tessasim daemon), "
@@ -63,14 +65,16 @@ UsageSection exit_section() {
           {std::to_string(kExitOk), "done; for status, the printer is ready"},
           {std::to_string(kExitFailed),
            "the printer did not answer as it should (no reply, settings not read back, a "
-           "value it did not take)"},
+           "value it did not take), or the answer could not be written to standard output "
+           "(\"inkctl: write error: ...\"; a failure with a status of its own keeps that)"},
           {std::to_string(kExitUsage), "a bad command line or value, or bad machine settings"},
           {std::to_string(kExitNoPrinter), "no printer: no such port, or nothing answers on it"},
           {std::to_string(kExitNotOurs),
            "not our printer: its device ID is not the Color Tessavolen 2740's"},
           {std::to_string(kExitNotReady),
-           "printer not ready (not ready, offline, out of paper, an error, no cartridge for "
-           "a cartridge job); status still reports it"},
+           "printer not ready (not ready, offline, out of paper, a jam or another error, no "
+           "cartridge for a cartridge job); status still reports what it knows, and with "
+           "--json the report has the failure's keys too"},
           {std::to_string(kExitBusy),
            "the printer is busy: another program is using it (a USB printer is tried a few "
            "times first)"},

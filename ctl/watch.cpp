@@ -9,6 +9,7 @@
 
 #include "ctl/commands.h"
 #include "ctl/link.h"
+#include "ctl/output.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
 #include "pc/services.h"
@@ -91,8 +92,8 @@ int run_watch(const Invocation& inv) {
     const Shown now = shown();
     if (first || !(now == last)) {
       const Report r = watch_report();
-      std::printf("%s\n", inv.json ? r.json().c_str() : r.line().c_str());
-      std::fflush(stdout);
+      // Nobody hears the reports any more: the watch ends as failed.
+      if (!put_out((inv.json ? r.json() : r.line()) + "\n")) return kExitFailed;
       first = false;
       last = now;
       if (inv.count > 0 && ++reports >= inv.count) break;

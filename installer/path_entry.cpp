@@ -3,17 +3,20 @@
 // letter in plain DOS form, since it goes into the unpacker's command tail and into AUTOEXEC.BAT
 // and CONFIG.SYS as it stands: a blank would split the command tail, and a drive-relative name,
 // ".", ".." or an empty component would put the panel somewhere else than the path says, as a
-// device's name ("C:\CON", "C:\NUL\INK") would put it nowhere.
+// device's name ("C:\CON", "C:\NUL\INK") would put it nowhere, and a "%" would be read as a
+// variable in the PATH line.
 #include "installer/path_entry.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "hbox/hbox.h"
 #include "installer/inst.h"
 #include "installer/messages.h"
 #include "installer/window.h"
+#include "pc/dos/names.h"
 #include "toolkit/display/attr.h"
 #include "toolkit/display/surface.h"
 #include "toolkit/input/editor.h"
@@ -27,11 +30,9 @@ constexpr int kFieldLength = 40;
 constexpr char kForbidden[] = "/*+=|[];?<>,";
 // What DOS takes in a name besides letters and digits.
 constexpr char kNameSpecials[] = "!#$%&'()-@^_`{}~";
-// Names DOS gives its devices in every directory, with any extension, and those of the driver
-// the installation loads: a directory of such a name cannot be made or reached.
-constexpr const char* kDevices[] = {"CON",  "PRN",    "AUX",   "NUL",   "COM1",
-                                    "COM2", "COM3",   "COM4",  "LPT1",  "LPT2",
-                                    "LPT3", "CLOCK$", "BIDI1", "BIDI2", "BIDI3"};
+// AUTOEXEC.BAT reads "%" as the start of a variable: a path holding one would come out of the
+// PATH line changed at the next boot, and take the rest of the line with it.
+constexpr char kBatchSpecial = '%';
 
 char temp_path[kPathBytes];
 
@@ -44,14 +45,6 @@ void toggle(int16_t* flag, int box) {
 bool name_char(char c) {
   const unsigned char u = static_cast<unsigned char>(c);
   return std::isalnum(u) || (c && std::strchr(kNameSpecials, c));
-}
-
-// The n characters at p spell the upper-case name, in any case.
-bool names(const char* p, size_t n, const char* name) {
-  if (std::strlen(name) != n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::toupper(static_cast<unsigned char>(p[i])) != name[i]) return false;
-  return true;
 }
 
 // One component: a name of at least one character and at most one "." with an extension of at
@@ -67,9 +60,7 @@ bool plain_component(const char* p, size_t n) {
     }
   }
   if (dot == 0 || (dot < n && dot + 1 == n)) return false;
-  for (const char* device : kDevices)
-    if (names(p, dot, device)) return false;
-  return true;
+  return !pc::dos_device_name(std::string_view(p, n));
 }
 
 bool plain_absolute(const char* t) {
@@ -95,7 +86,9 @@ void bidi_sel() {
 }
 
 bool check_path(char* typed) {
-  if (!typed || std::strlen(typed) <= 3 || std::strpbrk(typed, kForbidden)) return false;
+  if (!typed || std::strlen(typed) <= 3 || std::strpbrk(typed, kForbidden) ||
+      std::strchr(typed, kBatchSpecial))
+    return false;
   DelBackSlashFromPath(typed);
   if (typed[0] < 'C' || typed[0] > 'Z') return false;
   return plain_absolute(typed);

@@ -1,7 +1,9 @@
 // The installation steps. The unzip tool runs as a child program with the installer's standard
 // output redirected into PKUNZ.MSG in the target, so its progress lines never reach the
 // graphics screen; its exit status decides whether the files are there, since a damaged or
-// refused archive, or a disk that fills up, leaves the target without the panel.
+// refused archive, or a disk that fills up, leaves the target without the new panel (and a
+// directory installed into before as it was: the tool puts nothing in place until every entry
+// is whole).
 #include "installer/procedure.h"
 
 #include <cstdio>

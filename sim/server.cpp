@@ -83,6 +83,7 @@ void Server::accept_clients() {
       close(fd);
       continue;
     }
+    if (static_cast<int>(clients_.size()) >= kMaxClients) drop_gone_clients();
     if (static_cast<int>(clients_.size()) >= kMaxClients) {
       ++refused_full_;
       static const wire::Bytes kFull =
@@ -97,6 +98,29 @@ void Server::accept_clients() {
     c.last = Clock::now();
     clients_.push_back(std::move(c));
   }
+}
+
+// Clients that hung up but have not had their round yet hold places a newcomer needs: each is
+// served what it sent, as its round would, and let go.
+void Server::drop_gone_clients() {
+  std::vector<pollfd> fds;
+  fds.reserve(clients_.size());
+  for (const Client& c : clients_) fds.push_back({c.fd, POLLIN, 0});
+  if (poll(fds.data(), fds.size(), 0) <= 0) return;
+  std::vector<Client> kept;
+  kept.reserve(clients_.size());
+  for (size_t i = 0; i < clients_.size(); ++i) {
+    Client& c = clients_[i];
+    if (!(fds[i].revents & POLLHUP)) {
+      kept.push_back(std::move(c));
+      continue;
+    }
+    // A peer that is gone has a finite input; the bound only guards against a surprise.
+    for (int round = 0; round < 64 && step(c, POLLIN | POLLHUP, Clock::now()); ++round) {
+    }
+    close(c.fd);
+  }
+  clients_.swap(kept);
 }
 
 bool Server::receive(Client& c, Clock::time_point now) {
@@ -201,19 +225,7 @@ bool Server::serve(int timeout_ms) {
   kept.reserve(clients_.size());
   for (size_t i = 0; i < clients_.size(); ++i) {
     Client& c = clients_[i];
-    const short ev = fds[i + 2].revents;
-    bool keep = !(ev & (POLLERR | POLLNVAL));
-    if (keep && (ev & POLLIN)) keep = receive(c, now);
-    if (keep && can_answer(c)) answer(c);
-    if (keep && c.pending() > 0) keep = flush(c, now);
-    // A hang-up is final once nothing more can be read from the socket.
-    if (keep && (ev & POLLHUP) && !(ev & POLLIN)) keep = false;
-    if (keep && c.closing && c.pending() == 0 && !can_answer(c)) keep = false;
-    if (keep && now - c.last >= std::chrono::milliseconds(idle_ms_)) {
-      ++idle_closed_;
-      keep = false;
-    }
-    if (keep)
+    if (step(c, fds[i + 2].revents, now))
       kept.push_back(std::move(c));
     else
       close(c.fd);
@@ -221,6 +233,21 @@ bool Server::serve(int timeout_ms) {
   clients_.swap(kept);
   if (fds[1].revents & POLLIN) accept_clients();
   return true;
+}
+
+bool Server::step(Client& c, short ev, Clock::time_point now) {
+  bool keep = !(ev & (POLLERR | POLLNVAL));
+  if (keep && (ev & POLLIN)) keep = receive(c, now);
+  if (keep && can_answer(c)) answer(c);
+  if (keep && c.pending() > 0) keep = flush(c, now);
+  // A hang-up is final once nothing more can be read from the socket.
+  if (keep && (ev & POLLHUP) && !(ev & POLLIN)) keep = false;
+  if (keep && c.closing && c.pending() == 0 && !can_answer(c)) keep = false;
+  if (keep && now - c.last >= std::chrono::milliseconds(idle_ms_)) {
+    ++idle_closed_;
+    keep = false;
+  }
+  return keep;
 }
 
 }  // namespace sim

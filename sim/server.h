@@ -57,6 +57,9 @@ class Server {
   Server(Printer& printer, std::string path, int listen_fd, int wake_read, int wake_write);
   static bool can_answer(const Client& c);
   void accept_clients();
+  // What a round does for one client with these poll events; false: drop the connection.
+  bool step(Client& c, short events, Clock::time_point now);
+  void drop_gone_clients();
   bool receive(Client& c, Clock::time_point now);  // false: drop the connection
   void answer(Client& c);
   bool flush(Client& c, Clock::time_point now);  // false: drop the connection

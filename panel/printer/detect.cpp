@@ -176,6 +176,10 @@ const char* device_id_text() {
   return id_text;
 }
 
+void reset_device_id() {
+  id_text[0] = '\0';
+}
+
 int check_deviceID() {
   nError = kBidiTimeouts;
   nHandle = _BiDiConnect(port, &nError);

@@ -65,6 +65,8 @@ bool device_id_matches(const uint8_t* id, int n);
 // The printable text of the device ID the last check_deviceID read, without its length ("" when
 // nothing came).
 const char* device_id_text();
+// Forgets the device ID last read (tests).
+void reset_device_id();
 
 // The error dialog: 1 Retry, 0 Ignore; Cancel, Esc and Alt-X end the program with status 0.
 int disp_printer_error(int code);

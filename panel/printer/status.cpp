@@ -60,6 +60,9 @@ int error_status(uint8_t e) {
 constexpr int kRetrySeconds[] = {2, 4, 8, 16, 30};
 int failed_detections = 0;
 int32_t next_detection = 0;  // calendar seconds
+// Input cut the last detection short before a step failed: the next poll goes on with it even
+// when nothing was received.
+bool detection_cut_short = false;
 
 bool detection_missing() {
   return SELECT_DSA == 0 || ID_KNOWN == 0 || OPT_KNOWN == 0 || CARTDETECT == 0 || INKDETECT == 0;
@@ -79,7 +82,8 @@ bool missing_steps(int* s) {
   if (*s != 0 || !detection_missing()) return true;
   if (pc::time() < next_detection) return false;
   const Detection d = detect_missing();
-  if (d.busy || (d.broken && d.code == 0)) return false;
+  detection_cut_short = d.broken && d.code == 0;
+  if (d.busy || detection_cut_short) return false;
   if (d.code == 0) {
     failed_detections = 0;
     return true;
@@ -186,9 +190,8 @@ void poll() {
       pc::delay(kExchangePauseMs);
     }
     if (s == kStatusNothing) {
-      // A communication error is tried again, and so is a detection that is not complete (the
-      // user cut it short, or it was ignored at the start).
-      if (STATUS != kStatusComm && !detection_missing()) return;
+      // A communication error is tried again, and so is a detection the user cut short.
+      if (STATUS != kStatusComm && !detection_cut_short) return;
       s = 0;
     }
     if (!missing_steps(&s)) return;
@@ -238,6 +241,7 @@ void set_status_display(void (*show)()) {
 void reset_status_poll() {
   channel_not_ready = false;
   retry_detection_now();
+  detection_cut_short = false;
   show_status = display_status;
 }
 

@@ -1,6 +1,6 @@
 // Paths and names for host tools that write outside data onto a drive (the unpacker): resolved
 // as DOS would, with no symbolic link anywhere on the way, so a write can only land where it
-// says, and only names that DOS spells as they stand.
+// says, and only names that DOS spells as they stand and no device owns.
 #include "pc/dos/dos_impl.h"
 
 namespace pc {
@@ -31,6 +31,25 @@ bool dos_spells(std::string_view name) {
     if (c != dos[i]) return false;
   }
   return true;
+}
+
+bool dos_device_name(std::string_view component) {
+  static constexpr std::string_view kDevices[] = {"CON",  "PRN",    "AUX",   "NUL",   "COM1",
+                                                  "COM2", "COM3",   "COM4",  "LPT1",  "LPT2",
+                                                  "LPT3", "CLOCK$", "BIDI1", "BIDI2", "BIDI3"};
+  std::string_view base = component.substr(0, component.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);  // DOS's blank padding
+  for (std::string_view device : kDevices) {
+    if (device.size() != base.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < base.size() && same; ++i) {
+      char c = base[i];
+      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+      same = c == device[i];
+    }
+    if (same) return true;
+  }
+  return false;
 }
 
 }  // namespace pc

@@ -14,4 +14,9 @@ bool dos_component(std::string_view in, std::string* out);
 // that DOS would cut off.
 bool dos_spells(std::string_view name);
 
+// True when a name component ("NUL", "aux.txt", "CLOCK$") is one DOS gives a device in every
+// directory, with any extension: the standard devices and those of the reverse-channel driver
+// the installation loads. A file or folder of such a name can never be reached.
+bool dos_device_name(std::string_view component);
+
 }  // namespace pc

@@ -35,6 +35,7 @@ class SimEndpoint final : public Endpoint {
     return told(p_->control(words, reply));
   }
   bool is_simulator() const override { return true; }
+  std::string link_problem() const override { return p_->link_problem(); }
 
  private:
   std::unique_ptr<sim::Printer> p_;

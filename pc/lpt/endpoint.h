@@ -27,6 +27,9 @@ class Endpoint {
     return false;
   }
   virtual bool is_simulator() const { return false; }
+  // Why the last call could not reach the printer, naming the device or daemon and the
+  // system's reason; "" when it did.
+  virtual std::string link_problem() const { return {}; }
 };
 
 // Status register values shared by the endpoints (bit 7 not busy, 6 nACK, 5 paper out,

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace pc {
@@ -42,7 +43,7 @@ class UsblpEndpoint final : public Endpoint {
     if (s.busy) return 0x58;  // another program prints: busy, selected
     if (fd_ < 0) return kRegisterFault;
     int st = 0;
-    if (::ioctl(fd_, kLpGetStatus, &st) < 0) return kRegisterFault;
+    if (!lp_status(&st)) return kRegisterFault;
     return usblp_status_register(st);
   }
 
@@ -55,12 +56,16 @@ class UsblpEndpoint final : public Endpoint {
     if (fd_ >= 0 || busy_) return true;
     for (int i = 1;; ++i) {
       fd_ = open_(device_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-      if (fd_ >= 0) return true;
+      if (fd_ >= 0) {
+        problem_.clear();
+        return true;
+      }
       if (errno != EBUSY || i == kUsblpBusyTries) break;
       pause_(kUsblpBusyPauseMs);
     }
     // Still EBUSY: another program keeps the printer; the exchange sees the busy status.
     busy_ = errno == EBUSY;
+    failed();
     return busy_;
   }
 
@@ -77,7 +82,7 @@ class UsblpEndpoint final : public Endpoint {
     if (busy_) return kChannelBusy;
     if (fd_ < 0) return kChannelPortError;
     int st = 0;
-    if (::ioctl(fd_, kLpGetStatus, &st) < 0) return kChannelPortError;
+    if (!lp_status(&st)) return kChannelPortError;
     pollfd p{fd_, POLLIN, 0};
     bool waiting = ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
     return usblp_channel_status(st, waiting);
@@ -90,17 +95,24 @@ class UsblpEndpoint final : public Endpoint {
   int channel_read(uint8_t* buf, size_t max) override {
     if (fd_ < 0 || max == 0) return 0;
     ssize_t got = ::read(fd_, buf, max);
+    // Nothing to read is no failure on a device opened without blocking.
+    if (got < 0 && errno != EAGAIN && errno != EINTR) failed();
     return got > 0 ? int(got) : 0;
   }
 
   int device_id(uint8_t* buf, size_t max) override {
     if (fd_ < 0 || max == 0) return 0;
     uint8_t reply[kIdMax] = {};
-    if (::ioctl(fd_, usblp_ioc_get_device_id(kIdMax), reply) < 0) return 0;
+    if (::ioctl(fd_, usblp_ioc_get_device_id(kIdMax), reply) < 0) {
+      failed();
+      return 0;
+    }
     size_t n = std::min(usblp_id_bytes(reply, kIdMax), max);
     std::copy(reply, reply + n, buf);
     return int(n);
   }
+
+  std::string link_problem() const override { return problem_; }
 
  private:
   std::string device_;
@@ -108,6 +120,16 @@ class UsblpEndpoint final : public Endpoint {
   void (*pause_)(unsigned);
   int fd_ = -1;
   bool busy_ = false;
+  std::string problem_;  // the last failed system call's, until the device opens again
+
+  // Keeps errno's reason, with the device it is about.
+  void failed() { problem_ = device_ + ": " + std::strerror(errno); }
+
+  bool lp_status(int* st) {
+    if (::ioctl(fd_, kLpGetStatus, st) == 0) return true;
+    failed();
+    return false;
+  }
 
   // Opens the device for one BIOS call when no exchange holds it open.
   struct Session {
@@ -132,9 +154,15 @@ class UsblpEndpoint final : public Endpoint {
         continue;
       }
       if (put < 0 && errno == EINTR) continue;
-      if (put < 0 && errno != EAGAIN) break;
+      if (put < 0 && errno != EAGAIN) {
+        failed();
+        break;
+      }
       pollfd p{fd_, POLLOUT, 0};
-      if (::poll(&p, 1, kWriteWaitMs) <= 0) break;
+      if (::poll(&p, 1, kWriteWaitMs) <= 0) {
+        problem_ = device_ + ": the printer took no data for a second";
+        break;
+      }
     }
     return int(done);
   }

@@ -1,7 +1,8 @@
 #pragma once
 // A real USB printer through the kernel's usblp device (/dev/usb/lpN). The kernel allows one open
 // at a time, so the device is opened for one exchange and closed after it, and a device that
-// another program has open is tried again a few times before it counts as busy.
+// another program has open is tried again a few times before it counts as busy. A call that
+// fails keeps the device and the system's reason for the caller to say (link_problem).
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "sim/printer.h"
+#include "tests/support/trace_archive.h"
 
 extern char** environ;
 
@@ -37,7 +38,7 @@ std::string inkctl_path() {
 }
 
 Child::Child(const std::vector<std::string>& args, const fs::path& folder,
-             const std::string& inkpc_config) {
+             const std::string& inkpc_config, const std::string& out_path) {
   int out[2], err[2];
   if (pipe(out) != 0) return;
   if (pipe(err) != 0) {
@@ -58,7 +59,10 @@ Child::Child(const std::vector<std::string>& args, const fs::path& folder,
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  if (out_path.empty())
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  else
+    posix_spawn_file_actions_addopen(&fa, 1, out_path.c_str(), O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&fa, err[1], 2);
   posix_spawn_file_actions_addclose(&fa, out[0]);
   posix_spawn_file_actions_addclose(&fa, err[0]);
@@ -142,10 +146,10 @@ Box::~Box() {
   fs::remove_all(root_, ec);
 }
 
-Child Box::start(const std::vector<std::string>& args) const {
+Child Box::start(const std::vector<std::string>& args, const std::string& out_path) const {
   std::vector<std::string> argv = {inkctl_path()};
   argv.insert(argv.end(), args.begin(), args.end());
-  return Child(argv, root_, settings());
+  return Child(argv, root_, settings(), out_path);
 }
 
 Result Box::run(const std::vector<std::string>& args) const {
@@ -153,6 +157,7 @@ Result Box::run(const std::vector<std::string>& args) const {
   fs::remove(root_ / "trace.txt", ec);
   Result r = start(args).finish();
   r.trace = trace();
+  trace_archive::keep(r.trace);
   return r;
 }
 

@@ -15,11 +15,12 @@ struct Result {
   std::string out, err, trace;
 };
 
-// A program running in a folder with its standard output and error on pipes.
+// A program running in a folder with its standard output and error on pipes, or its output
+// into the file out_path when one is given.
 class Child {
  public:
   Child(const std::vector<std::string>& argv, const std::filesystem::path& folder,
-        const std::string& inkpc_config);
+        const std::string& inkpc_config, const std::string& out_path = "");
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -54,7 +55,7 @@ class Box {
   std::string settings() const { return (root_ / "inkpc.ini").string(); }
   // inkctl with these arguments, run to its end; trace is what it left.
   Result run(const std::vector<std::string>& args) const;
-  Child start(const std::vector<std::string>& args) const;
+  Child start(const std::vector<std::string>& args, const std::string& out_path = "") const;
   std::string trace() const;
 
  private:

@@ -2,6 +2,11 @@
 // printer, not our printer, not ready, busy, a printer that does not answer, and a command line
 // or value it cannot take, which reaches no printer at all.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "sim/unix_socket.h"
 
 #include "tests/ctl/ctl_fixture.h"
 #include "tests/ctl/json_parse.h"
@@ -43,7 +48,14 @@ TEST(InkctlFailures, APrinterThatCannotServeGivesItsStatus) {
       {"[lpt1]\nendpoint = none\n", {"status"}, {3, "no-printer", "LPT 1 was not found"}},
       {"", {"status", "--port", "2"}, {3, "no-printer", "LPT 2 was not found"}},
       {"", {"ink", "--endpoint", "sim:no-daemon/here"}, {3, "no-printer", "LPT 1 was not found"}},
-      {"", {"ink", "--endpoint", "usblp:/dev/usb/no-such-lp"}, {3, "no-printer", "port error"}},
+      // A USB printer that fails is named, with the system's reason.
+      {"",
+       {"ink", "--endpoint", "usblp:/dev/usb/no-such-lp"},
+       {3, "no-printer", "LPT1: /dev/usb/no-such-lp: No such file or directory"}},
+      {"", {"ink", "--endpoint", "usblp:."}, {3, "no-printer", ": Is a directory"}},
+      {"",
+       {"status", "--endpoint", "usblp:inkpc.ini"},
+       {3, "no-printer", "/inkpc.ini: Inappropriate ioctl for device"}},
       {"", {"status", "--endpoint", "file:capture.prn"}, {3, "no-printer", "no printer answers"}},
       {"[sim]\nport-error = on\n", {"status"}, {3, "no-printer", "Printer port error"}},
       {"[sim]\nid = MFG:Other;MDL:Thing;\n",
@@ -53,7 +65,7 @@ TEST(InkctlFailures, APrinterThatCannotServeGivesItsStatus) {
         "MFG:Other;MDL:Thing;"}},
       {"[sim]\nbusy = on\n", {"status"}, {6, "busy", "another program is using it"}},
       {"[sim]\nbusy = on\n", {"clean"}, {6, "busy", "another program is using it"}},
-      {"[sim]\noffline = on\n", {"status"}, {5, "not-ready", "Printer not Ready..."}},
+      {"[sim]\noffline = on\n", {"ink"}, {5, "not-ready", "Printer not Ready..."}},
       {"[sim]\nnot-ready = on\n", {"set", "quality", "lq"}, {5, "not-ready", "Printer not Ready"}},
       {"[sim]\njam = on\n", {"selftest"}, {5, "not-ready", "Check printer and cable."}},
       {"[sim]\npaper = out\n",
@@ -67,20 +79,79 @@ TEST(InkctlFailures, APrinterThatCannotServeGivesItsStatus) {
   }
 }
 
-TEST(InkctlFailures, OutOfPaperIsStillReportedByStatus) {
+// Exit status 5 still brings the status report, whether the detection or the poll found the
+// printer not ready, with the failure on standard error and among the report's JSON keys.
+TEST(InkctlFailures, EveryNotReadyStateIsStillReportedByStatus) {
+  const char* const detected = "LPT1: Printer not Ready... Check printer and cable.";
+  struct Case {
+    const char* ini;
+    double status;
+    const char* says;
+  } cases[] = {
+      {"[sim]\npaper = out\n", 2, "Printer is not ready ! (Out of paper)"},
+      {"[sim]\njam = on\n", 1, detected},
+      {"[sim]\noffline = on\n", 1, detected},
+      {"[sim]\nnot-ready = on\n", 1, detected},
+      {"[sim]\nerror = 41\n", 1, detected},
+      {"[sim]\ncartridge = none\n", 1, detected},
+  };
+  for (const Case& c : cases) {
+    Box box(c.ini);
+    Result t = box.run({"status"});
+    EXPECT_EQ(t.status, 5) << c.ini << t.err;
+    EXPECT_EQ(t.err, std::string("inkctl: ") + c.says + "\n") << c.ini;
+    EXPECT_NE(t.out.find("Port:       LPT1\n"), std::string::npos) << c.ini << t.out;
+    EXPECT_NE(t.out.find("Status:     "), std::string::npos) << c.ini << t.out;
+
+    Result j = box.run({"status", "--json"});
+    EXPECT_EQ(j.status, 5) << c.ini;
+    Value v;
+    ASSERT_TRUE(jsontest::parse(j.out, &v)) << c.ini << j.out;
+    EXPECT_EQ(v.keys, (std::vector<std::string>{"port", "status", "status_text", "ready",
+                                                "cartridge", "ink_level", "ink_black", "ink_colour",
+                                                "device_id", "error", "message", "exit_status"}))
+        << c.ini;
+    EXPECT_EQ(v["status"].number, c.status) << c.ini;
+    EXPECT_FALSE(v["ready"].boolean) << c.ini;
+    EXPECT_EQ(v["error"].string, "not-ready") << c.ini;
+    EXPECT_EQ(v["message"].string, c.says) << c.ini;
+    EXPECT_EQ(v["exit_status"].number, 5) << c.ini;
+  }
+}
+
+TEST(InkctlFailures, OutOfPaperStopsOnlyTheJobs) {
   Box box("[sim]\npaper = out\n");
   Result r = box.run({"status", "--json"});
-  EXPECT_EQ(r.status, 5);
   Value v;
   ASSERT_TRUE(jsontest::parse(r.out, &v)) << r.out;
-  EXPECT_EQ(v["status"].number, 2);
   EXPECT_EQ(v["status_text"].string, "Out of paper");
-  EXPECT_FALSE(v["ready"].boolean);
   EXPECT_EQ(v["cartridge"].string, "colour");  // the detection passed: it knows the rest
   // ink and settings still answer: only the jobs need the paper.
   EXPECT_EQ(box.run({"ink"}).status, 0);
   Result clean = box.run({"clean"});
   EXPECT_EQ(clean.trace.find("a5 00 04 40 e0 0d 01"), std::string::npos) << clean.trace;
+}
+
+// A tessasim daemon that is gone once inkctl has connected: the port fails, and inkctl says
+// why as the daemon's client found it, not only "Printer port error".
+TEST(InkctlFailures, ADaemonThatGoesAwaySaysWhy) {
+  Box box;
+  const std::string socket = (box.root() / "gone.sock").string();
+  std::string error;
+  const int listener = sim::listen_unix(socket, &error);
+  ASSERT_GE(listener, 0) << error;
+  ctltest::Child child = box.start({"status", "--endpoint", "sim:" + socket});
+  pollfd p{listener, POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 30000), 1);
+  const int served = accept(listener, nullptr, nullptr);
+  close(listener);
+  unlink(socket.c_str());
+  close(served);
+  Result r = child.finish();
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.err.find("inkctl: LPT1: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("tessasim at " + socket), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Printer port error"), std::string::npos) << r.err;
 }
 
 TEST(InkctlFailures, ABadCommandLineReachesNoPrinter) {
@@ -102,8 +173,12 @@ TEST(InkctlFailures, ABadCommandLineReachesNoPrinter) {
       {{"defaults", "office"}, "defaults: \"office\" is no value"},
       {{"align", "6"}, "align takes print or a pattern from 1 to 5"},
       {{"align", "1", "2"}, "usage: inkctl align [print|PATTERN]"},
-      {{"status", "--port", "4"}, "--port takes 1, 2 or 3"},
-      {{"status", "--port"}, "--port takes 1, 2 or 3"},
+      {{"status", "--port", "4"}, "--port takes 1, 2, 3 or LPT1, LPT2, LPT3"},
+      {{"status", "--port", "LPT4"}, "--port takes 1, 2, 3 or LPT1, LPT2, LPT3"},
+      {{"status", "--port", "lpt"}, "--port takes 1, 2, 3 or LPT1, LPT2, LPT3"},
+      {{"status", "--port", "LPT 2"}, "--port takes 1, 2, 3 or LPT1, LPT2, LPT3"},
+      {{"status", "--port", "COM2"}, "--port takes 1, 2, 3 or LPT1, LPT2, LPT3"},
+      {{"status", "--port"}, "--port takes 1, 2, 3 or LPT1, LPT2, LPT3"},
       {{"status", "--endpoint", "lpt:/dev/lp0"}, "--endpoint takes sim, sim:<socket>"},
       {{"watch", "--count", "0"}, "--count takes a number of reports from 1 on"},
       {{"status", "--count", "2"}, "--count is for watch"},

@@ -107,6 +107,22 @@ TEST(InkctlQueries, SettingsAreTheTwelveAsReadBack) {
   EXPECT_NE(t.out.find("symbol-set:     Roman-8\n"), std::string::npos) << t.out;
 }
 
+// The help names the ports LPT1-LPT3, so --port takes the name as well as the number.
+TEST(InkctlQueries, ThePortIsItsNumberOrItsName) {
+  Box box("[lpt1]\nendpoint = none\n[lpt2]\nendpoint = sim\n");
+  for (std::vector<std::string> args : {std::vector<std::string>{"--port", "2"},
+                                        {"--port", "LPT2"},
+                                        {"--port", "lpt2"},
+                                        {"--port=Lpt2"}}) {
+    args.insert(args.begin(), "ink");
+    args.push_back("--json");
+    Result r = box.run(args);
+    ASSERT_EQ(r.status, 0) << args[2] << ": " << r.err;
+    EXPECT_EQ(json_of(r)["port"].number, 2) << args[2];
+    EXPECT_NE(r.trace.find("bidi2 "), std::string::npos) << args[2];
+  }
+}
+
 // The daemon's printer keeps its state between runs, and inkctl tells the same story about it
 // as about the printer in its own process.
 TEST(InkctlQueries, ATessasimDaemonAnswersAsTheInProcessPrinter) {

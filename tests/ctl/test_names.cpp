@@ -4,14 +4,16 @@
 #include "ctl/names.h"
 #include "panel/lists.h"
 #include "panel/printer/state.h"
+#include "tests/support/fresh_link.h"
 
 namespace {
 
 using ctl::find_value;
 using ctl::kAmbiguous;
 using ctl::kNoValue;
+using SettingNames = link_test::Fresh;
 
-TEST(SettingNames, EveryNameStandsForARowOfThePanelsTable) {
+TEST_F(SettingNames, EveryNameStandsForARowOfThePanelsTable) {
   ASSERT_EQ(ctl::settings().size(), 12u);
   for (const ctl::Setting& s : ctl::settings()) {
     const panel::OptionRow* row = panel::option_row(s.menu, s.row);
@@ -28,7 +30,7 @@ TEST(SettingNames, EveryNameStandsForARowOfThePanelsTable) {
   EXPECT_NE(panel::option_row(ctl::kAlignMenu, ctl::kAlignRow)->list, nullptr);
 }
 
-TEST(SettingNames, ValuesAreTheLabelsInAnyCaseOrTheirFirstWords) {
+TEST_F(SettingNames, ValuesAreTheLabelsInAnyCaseOrTheirFirstWords) {
   struct Case {
     const panel::ValueList* list;
     const char* value;
@@ -65,8 +67,7 @@ TEST(SettingNames, ValuesAreTheLabelsInAnyCaseOrTheirFirstWords) {
   EXPECT_EQ(ctl::value_name(" Envel.  7 3/4  "), "Envel. 7 3/4");
 }
 
-TEST(SettingNames, TheCurrentValueFollowsThePanelsRules) {
-  panel::reset_printer_state();
+TEST_F(SettingNames, TheCurrentValueFollowsThePanelsRules) {
   const ctl::Setting* margin = ctl::find_setting("top-margin");
   const ctl::Setting* saver = ctl::find_setting("ink-saver");
   const ctl::Setting* font = ctl::find_setting("font");
@@ -82,7 +83,6 @@ TEST(SettingNames, TheCurrentValueFollowsThePanelsRules) {
   panel::INKCOLOR = 2;
   EXPECT_EQ(ctl::current_text(*saver), "Medium savings");
   EXPECT_EQ(ctl::current_text(*ctl::find_setting("lines")), "60");
-  panel::reset_printer_state();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/e2e/e2e_support.h"
 
 #include "pc/frontend/png.h"
+#include "tests/support/trace_archive.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -83,6 +84,7 @@ Run Disk::run(const fs::path& program, const std::string& script,
   posix_spawn_file_actions_destroy(&fa);
   r.stderr_text = read_file(err);
   r.trace = read_file(root_ / "trace.txt");
+  trace_archive::keep(r.trace);
   return r;
 }
 

@@ -2,6 +2,8 @@
 // fresh C:, and then the panel it installed, which finds its driver and the printer on LPT 2.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 
 #include "tests/e2e/e2e_installer.h"
@@ -107,6 +109,77 @@ TEST(Installer, StopsWithoutAVgaAdapter) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.stderr_text.find("This program runs ONLY STANDARD VGA!"), std::string::npos)
       << r.stderr_text;
+}
+
+}  // namespace
+
+namespace {
+
+// Every file below dir with its size and a hash of its bytes (the panel is megabytes: a failed
+// comparison must not print it).
+std::map<std::string, std::string> contents(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    std::string what = "(folder)";
+    if (e.is_regular_file()) {
+      const std::string bytes = e2e::read_file(e.path());
+      what = std::to_string(bytes.size()) + " bytes, hash " +
+             std::to_string(std::hash<std::string>()(bytes));
+    }
+    out[fs::relative(e.path(), dir).string()] = what;
+  }
+  return out;
+}
+
+TEST(Installer, AFailedReinstallLeavesTheInstalledPanelAsItWas) {
+  e2e::Disk disk;
+  fresh_c(disk);
+  // Start Install, LPT 2, Exit.
+  ASSERT_EQ(disk.run(floppy(disk) / "inkinst", "key Enter\nkey 2\nkey Enter\n", kFloppy).status, 0);
+  // The panel has kept a setting of the user's since.
+  const fs::path cfg_file = disk.panel_dir() / "INKDESK.CFG";
+  std::string cfg = e2e::read_file(cfg_file);
+  const size_t lines = cfg.find("Lines =         60");
+  ASSERT_NE(lines, std::string::npos) << cfg;
+  cfg.replace(lines, 18, "Lines =         66");
+  e2e::write_file(cfg_file, cfg);
+  const auto installed = contents(disk.c());
+
+  const fs::path zip = floppy(disk) / "inkdesk.zip";
+  const std::string pristine = e2e::read_file(zip);
+  std::string damaged = pristine;
+  damaged[5000] = char(damaged[5000] ^ 0x01);
+  struct {
+    const char* what;
+    const std::string& archive;
+    const char* more_ini;
+  } const cases[] = {{"a drive that fills up", pristine, "[drive.C]\nquota = 1000000\n"},
+                     {"byte 5000 of the archive flipped", damaged, ""}};
+  for (const auto& k : cases) {
+    e2e::write_file(zip, k.archive);
+    // Start Install, Overwrite, and Cancel once the failure is shown.
+    e2e::Run r = disk.run(floppy(disk) / "inkinst", "key Enter\nkey Enter\nsnap r.png\nkey c\n",
+                          std::string(kFloppy) + k.more_ini);
+    ASSERT_EQ(r.status, 0) << k.what << "\n" << r.stderr_text;
+    EXPECT_TRUE(text_at(snap(disk, "r.png"), 93, 376, " Decompression utility failed.", 4))
+        << k.what;
+    EXPECT_EQ(contents(disk.c()), installed) << k.what;
+    EXPECT_EQ(e2e::read_file(cfg_file), cfg) << k.what;
+  }
+
+  // With the archive whole and room for it, the reinstall goes through: Overwrite, LPT 3, Exit.
+  e2e::write_file(zip, pristine);
+  e2e::Run r =
+      disk.run(floppy(disk) / "inkinst", "key Enter\nkey Enter\nkey 3\nkey Enter\n", kFloppy);
+  ASSERT_EQ(r.status, 0) << r.stderr_text;
+  auto now = contents(disk.c());
+  for (const auto& [name, what] : installed) {
+    if (name.rfind("QX2740/", 0) == 0 && name != "QX2740/INKDESK.CFG") {
+      EXPECT_EQ(now[name], what) << name;
+    }
+  }
+  EXPECT_NE(e2e::read_file(cfg_file).find("\r\n[PORT]\r\nLPT =           3\r\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "panel/panel.h"
 #include "panel/printer/config.h"
-#include "panel/printer/state.h"
+#include "panel/printer/reset.h"
 #include "tests/installer/zip_fixture.h"
 #include "tests/pc/test_dos_fixture.h"
 #include "tools/pkunzjr/unzip.h"
@@ -19,7 +19,18 @@ using dostest::read_file;
 
 const fs::path kDiskA = fs::path(INK_BINARY_DIR) / "stage" / "disk" / "A";
 
-using Disk = dostest::DosTest;
+// The panel reads the unpacked settings in-process: its link starts and ends as the program's.
+class Disk : public dostest::DosTest {
+ protected:
+  void SetUp() override {
+    panel::reset_link_for_tests();
+    DosTest::SetUp();
+  }
+  void TearDown() override {
+    DosTest::TearDown();
+    panel::reset_link_for_tests();
+  }
+};
 
 TEST_F(Disk, HoldsTheToolTheArchiveAndTheReadMe) {
   for (const char* name : {"pkunzjr", "inkdesk.zip", "dos-read.me", "inkpc.ini"})
@@ -40,8 +51,6 @@ TEST_F(Disk, HoldsTheToolTheArchiveAndTheReadMe) {
   // The archive's settings are the panel's defaults, as it writes them when it finds none.
   std::string unpacked = read_file(c() / "INKDESK.CFG");
   fs::create_directories(c() / "FRESH");
-  panel::reset_printer_state();
-  panel::reset_config();
   std::strcpy(panel::src_directory, "C:\\FRESH");
   panel::get_config();
   panel::src_directory[0] = '\0';

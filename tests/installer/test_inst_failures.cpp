@@ -123,4 +123,63 @@ TEST_F(Failures, EachStopsWithItsMessageAndChangesNothing) {
   for (const Case& k : cases) run_case(k);
 }
 
+// A reinstall over C:\QX2740 (Overwrite) that cannot unpack every entry: a drive that fills up
+// after any number of bytes (past what the space check asks for), or an entry whose data is
+// damaged. The installed panel, its settings and the user's own file stay as they were, byte for
+// byte, with no temporary left; a drive with room for the whole archive installs it.
+TEST_F(Failures, AReinstallThatFailsAnywhereLeavesTheInstalledPanelAsItWas) {
+  const std::string random = big_panel();
+  const std::vector<ziptest::Item> items = {
+      {"INKDESK.CFG", asset("installer/inkdesk.cfg"), 0100644, true},
+      {"INKDESK", random.substr(0, 340000), 0100755, true},
+      {"PORTLINK.SYS", random.substr(340000, 30000), 0100644, true},
+      {"SAMPLE.TXT", random.substr(370000, 30000), 0100644, true}};
+  // The unzip tool unpacks no more than the free space the drive reports, in whole clusters, and
+  // the space check asks for more than 300000 bytes of it; pkunzjr's own tests go byte by byte.
+  constexpr long long kPassesTheSpaceCheck = 340000, kCluster = 65536;
+  long long whole = 0;
+  for (const auto& item : items) whole += (long long)item.data.size();
+  std::vector<long long> rooms;
+  for (long long room = kPassesTheSpaceCheck; room < whole; room += 3001) rooms.push_back(room);
+  // Start Install and Overwrite, then port 3 and Exit when it completes (the run's status), or a
+  // stop in the main window.
+  auto reinstall = [&](long long room, const ziptest::Item* spoilt, bool completes = false) {
+    boot(room < 0 ? "" : "quota = " + std::to_string(room) + "\n");
+    archive(items);
+    if (spoilt) spoil_data(a() / "inkdesk.zip", spoilt->data);
+    dostest::write_file(target() / "INKDESK", "the panel installed before");
+    dostest::write_file(target() / "INKDESK.CFG",
+                        "\r\n[PRINTER]\r\nLines =         66\r\n"
+                        "\r\n[PORT]\r\nLPT =           2\r\n");
+    dostest::write_file(target() / "PORTLINK.SYS", "the driver installed before");
+    dostest::write_file(target() / "MINE.TXT", "mine");
+    const auto before = ziptest::contents(c());
+    then_key(kEnter);
+    if (completes)
+      then_keys({letter('3'), kEnter});
+    else
+      then_stop();
+    m().keyboard().push(kEnter);
+    EXPECT_EQ(run(), completes ? 0 : -1) << room;
+    return before;
+  };
+  for (long long room : rooms) {
+    const auto before = reinstall(room, nullptr);
+    ASSERT_TRUE(result_line(inst::MSG_Unzip_Err, 4)) << room;
+    ASSERT_EQ(ziptest::contents(c()), before) << room;
+  }
+  for (const auto& item : items) {
+    const auto before = reinstall(-1, &item);
+    EXPECT_TRUE(result_line(inst::MSG_Unzip_Err, 4)) << item.name;
+    EXPECT_EQ(ziptest::contents(c()), before) << item.name;
+  }
+
+  reinstall(whole + kCluster, nullptr, true);
+  for (size_t i = 1; i < items.size(); ++i)  // all but the configuration, which has its port
+    EXPECT_EQ(read_host_file(target() / items[i].name), items[i].data) << items[i].name;
+  EXPECT_NE(read_host_file(target() / "INKDESK.CFG").find("LPT =           3\r\n"),
+            std::string::npos);
+  EXPECT_EQ(read_host_file(target() / "MINE.TXT"), "mine");
+}
+
 }  // namespace

@@ -46,6 +46,8 @@ std::vector<Typed> cases() {
       {"C:\\CLOCK$", nullptr},
       {"C:\\BIDI2", nullptr},  // the driver the installation loads makes this one
       {"C:\\CONS\\LPT4", "C:\\CONS\\LPT4"},
+      {"C:\\A%B", nullptr},  // AUTOEXEC.BAT's PATH line would read it as a variable
+      {"C:\\INK%", nullptr},
   };
   for (char bad : std::string("/*+=|[];?<>,"))
     t.push_back({std::string("C:\\IN") + bad + "K", nullptr});

@@ -8,6 +8,7 @@
 #include "installer/procedure.h"
 #include "panel/panel.h"
 #include "panel/printer/config.h"
+#include "panel/printer/reset.h"
 #include "panel/printer/state.h"
 #include "pc/dos/crt.h"
 #include "pc/dos/replace.h"
@@ -27,12 +28,14 @@ const std::string kCfg = "\n[PRINTER]\nQuality =       1\nLPT =           1\n" +
 class PortConfig : public dostest::DosTest {
  protected:
   void SetUp() override {
+    panel::reset_link_for_tests();  // the panel reads the file in-process
     DosTest::SetUp();
     write_file(dir() / "INKDESK.CFG", kCfg);
   }
   void TearDown() override {
     pc::crt::replace_stop_after_for_tests(0);
     DosTest::TearDown();
+    panel::reset_link_for_tests();
   }
   fs::path dir() const { return c() / "QX2740"; }
   // The file as the text stream writes it: CR LF line ends.
@@ -115,8 +118,6 @@ TEST_F(PortConfig, ARewriteStoppedBetweenItsRenamesIsFoundByThePanel) {
   inst::write_port("C:\\QX2740\\", 3);
   pc::crt::replace_stop_after_for_tests(0);
   ASSERT_FALSE(fs::exists(dir() / "INKDESK.CFG"));
-  panel::reset_printer_state();
-  panel::reset_config();
   std::strcpy(panel::src_directory, "C:\\QX2740");
   panel::get_config();
   panel::src_directory[0] = '\0';

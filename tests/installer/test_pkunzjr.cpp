@@ -1,5 +1,6 @@
 // pkunzjr's unpacking: a whole archive lands in its target; a hostile one is refused with
-// nothing written anywhere; damaged data, files that exist and bad targets are errors.
+// nothing written anywhere; damaged data, files that exist, a full drive and bad targets are
+// errors that leave the target as it was (or, with -k, skip only the entry that failed).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,7 +30,7 @@ class Pkunzjr : public dostest::DosTest {
     ASSERT_TRUE(ziptest::make_zip(a() / "T.ZIP", items));
   }
   // Unpacks A:\T.ZIP into C:\QX2740.
-  pkunzjr::Status unpack(bool overwrite = true) {
+  pkunzjr::Status unpack(bool overwrite = true, bool keep_going = false) {
     std::string why;
     zip_t* za = pkunzjr::open_archive((a() / "T.ZIP").string(), &why);
     EXPECT_NE(za, nullptr) << why;
@@ -40,13 +41,15 @@ class Pkunzjr : public dostest::DosTest {
                         [this](const std::string& s) { errors_ += s + "\n"; }};
     pkunzjr::Options o;
     o.overwrite = overwrite;
+    o.keep_going = keep_going;
     pkunzjr::Status st = pkunzjr::unpack(za, dos(), "C:\\QX2740", o, m);
     zip_discard(za);
     return st;
   }
-  pkunzjr::Status unpack(const std::vector<Item>& items, bool overwrite = true) {
+  pkunzjr::Status unpack(const std::vector<Item>& items, bool overwrite = true,
+                         bool keep_going = false) {
     archive(items);
-    return unpack(overwrite);
+    return unpack(overwrite, keep_going);
   }
   fs::path target() const { return c() / "QX2740"; }
   std::string progress_, errors_;
@@ -83,12 +86,18 @@ TEST_F(Pkunzjr, UnpacksEveryKindOfEntry) {
   EXPECT_EQ(errors_, "");
 }
 
-TEST_F(Pkunzjr, ExistingFilesAreKeptWithoutO) {
-  write_file(target() / "KEEP.TXT", "mine");
-  EXPECT_EQ(unpack({{"KEEP.TXT", "theirs"}, {"NEW.TXT", "n"}}, false), pkunzjr::kEntryFailed);
-  EXPECT_EQ(read_file(target() / "KEEP.TXT"), "mine");
-  EXPECT_EQ(read_file(target() / "NEW.TXT"), "n");
-  EXPECT_NE(errors_.find("C:\\QX2740\\KEEP.TXT: is there already"), std::string::npos);
+TEST_F(Pkunzjr, ExistingFilesAreKeptWithoutOAndNothingElseIsUnpackedWithoutK) {
+  for (bool keep_going : {false, true}) {
+    fs::remove_all(target());
+    write_file(target() / "KEEP.TXT", "mine");
+    EXPECT_EQ(unpack({{"NEW.TXT", "n"}, {"KEEP.TXT", "theirs"}, {"SUB/LAST.TXT", "l"}}, false,
+                     keep_going),
+              pkunzjr::kEntryFailed);
+    std::map<std::string, std::string> left = {{"KEEP.TXT", "f mine"}};
+    if (keep_going) left.insert({{"NEW.TXT", "f n"}, {"SUB", "d"}, {"SUB/LAST.TXT", "f l"}});
+    EXPECT_EQ(ziptest::contents(target()), left) << keep_going;
+    EXPECT_NE(errors_.find("C:\\QX2740\\KEEP.TXT: is there already"), std::string::npos);
+  }
 }
 
 TEST_F(Pkunzjr, HostileArchivesAreRefusedWhole) {
@@ -115,7 +124,14 @@ TEST_F(Pkunzjr, HostileArchivesAreRefusedWhole) {
       {{"VERYLONGNAME.TXT", "x"}, nullptr},  // DOS would cut it and merge it with another
       {{"SUB/EVIL.TXT", "x"}, "Sub"},        // meets a link of another case
       {{"sub/", ""}, "SUB"},
-      {{"SUB", "x"}, "sub"},  // the file itself would be written through it
+      {{"SUB", "x"}, "sub"},    // the file itself would be written through it
+      {{"CON", "x"}, nullptr},  // DOS devices, in every folder and with any extension
+      {{"nul", "x"}, nullptr},
+      {{"AUX.TXT", "x"}, nullptr},
+      {{"BIDI1", "x"}, nullptr},  // the printer's channel, once the driver is loaded
+      {{"CLOCK$", "x"}, nullptr},
+      {{"SUB/LPT1.DAT", "x"}, nullptr},
+      {{"NUL/X.TXT", "x"}, nullptr},
   };
   for (const Case& k : cases) {
     fs::remove_all(target());
@@ -140,54 +156,120 @@ TEST_F(Pkunzjr, AnArchiveOfMoreEntriesThanUnpackedIsRefusedWhole) {
   EXPECT_TRUE(fs::is_empty(target()));
 }
 
-TEST_F(Pkunzjr, DamagedDataLeavesTheOldFileAndNoTemporary) {
-  write_file(target() / "DATA.BIN", "the old one");
-  ASSERT_TRUE(ziptest::make_zip(
-      a() / "T.ZIP", {{"DATA.BIN", std::string(1000, 'd'), 0100644, true}, {"OK.TXT", "ok"}}));
+TEST_F(Pkunzjr, DamagedDataLeavesEveryOldFileAndNoTemporary) {
+  ASSERT_TRUE(ziptest::make_zip(a() / "T.ZIP", {{"OK.TXT", "ok"},
+                                                {"DATA.BIN", std::string(1000, 'd'), 0100644, true},
+                                                {"LAST.TXT", "last"}}));
   std::string bytes = read_file(a() / "T.ZIP");
   size_t at = bytes.find(std::string(1000, 'd'));
   ASSERT_NE(at, std::string::npos);
   bytes[at + 500] = 'X';  // the stored data no longer matches its CRC
   write_file(a() / "T.ZIP", bytes);
-  std::string why;
-  zip_t* za = pkunzjr::open_archive((a() / "T.ZIP").string(), &why);
-  ASSERT_NE(za, nullptr) << why;
-  pkunzjr::Messages m{[](const std::string&) {}, [this](const std::string& s) { errors_ += s; }};
-  EXPECT_EQ(pkunzjr::unpack(za, dos(), "C:\\QX2740", pkunzjr::Options{true}, m),
-            pkunzjr::kEntryFailed);
-  zip_discard(za);
-  EXPECT_NE(errors_.find("DATA.BIN: damaged"), std::string::npos) << errors_;
-  EXPECT_EQ(read_file(target() / "DATA.BIN"), "the old one");
-  EXPECT_EQ(read_file(target() / "OK.TXT"), "ok");
-  auto files = ziptest::tree(target());
-  EXPECT_EQ(files.size(), 2u);  // no temporary left behind
+  for (bool keep_going : {false, true}) {
+    fs::remove_all(target());
+    write_file(target() / "DATA.BIN", "the old one");
+    write_file(target() / "OK.TXT", "old ok");
+    EXPECT_EQ(unpack(true, keep_going), pkunzjr::kEntryFailed);
+    EXPECT_NE(errors_.find("C:\\QX2740\\DATA.BIN: damaged"), std::string::npos) << errors_;
+    std::map<std::string, std::string> left = {{"DATA.BIN", "f the old one"},
+                                               {"OK.TXT", keep_going ? "f ok" : "f old ok"}};
+    if (keep_going) left["LAST.TXT"] = "f last";
+    EXPECT_EQ(ziptest::contents(target()), left) << keep_going;  // no temporary left behind
+    EXPECT_EQ(progress_.find("OK.TXT") != std::string::npos, keep_going) << progress_;
+  }
 
   // Cut short anywhere, the archive is not a whole zip archive any more.
+  std::string why;
   for (size_t keep : {size_t(0), size_t(10), bytes.size() / 2, bytes.size() - 1}) {
     write_file(a() / "CUT.ZIP", bytes.substr(0, keep));
     EXPECT_EQ(pkunzjr::open_archive((a() / "CUT.ZIP").string(), &why), nullptr) << keep;
   }
 }
 
-TEST_F(Pkunzjr, AFullDriveKeepsEveryFileWhole) {
-  const std::string data(5000, 'd'), text(100, 't');
-  archive({{"DATA.BIN", data}, {"NEW.TXT", text}});
-  for (long long room : {0LL, 100LL, 4999LL, 5000LL, 5099LL, 5100LL, 9000LL}) {
-    write_file(target() / "DATA.BIN", "old");
-    fs::remove(target() / "NEW.TXT");
+// A target that has been installed into before: the user's own file, a file the archive
+// replaces, and one in a folder the archive adds to.
+void earlier_install(const fs::path& dir) {
+  write_file(dir / "MINE.TXT", "mine");
+  write_file(dir / "DATA.BIN", "old");
+  write_file(dir / "SUB" / "OLD.TXT", "old in sub");
+}
+
+TEST_F(Pkunzjr, AFullDriveAtEveryByteLeavesTheTargetAsItWas) {
+  const std::string data(3000, 'd'), text(100, 't');
+  archive({{"DATA.BIN", data},
+           {"NEW/DEEP/NEW.TXT", text},
+           {"SUB/ADD.TXT", text, 0100644, true},
+           {"EMPTY/", ""}});
+  const long long whole = 3200;
+  earlier_install(target());
+  const auto before = ziptest::contents(target());
+  for (long long room = 0; room <= whole; ++room) {
     dos().set_quota('C', room);
     pkunzjr::Status st = unpack();
     dos().set_quota('C', -1);
-    bool all = room >= 5100;
-    EXPECT_EQ(st, all ? pkunzjr::kDone : pkunzjr::kEntryFailed) << room;
-    std::string now = read_file(target() / "DATA.BIN");
-    EXPECT_TRUE(now == "old" || now == data) << room;
-    EXPECT_EQ(now == data, room >= 5000) << room;
-    EXPECT_EQ(fs::exists(target() / "NEW.TXT"), all) << room;
-    if (all) {
-      EXPECT_EQ(read_file(target() / "NEW.TXT"), text);
+    if (room < whole) {
+      ASSERT_EQ(st, pkunzjr::kEntryFailed) << room;
+      ASSERT_EQ(ziptest::contents(target()), before) << room;  // no temporary, no new folder
+      ASSERT_NE(errors_.find(": write failed: the drive is full"), std::string::npos) << room;
+    } else {
+      EXPECT_EQ(st, pkunzjr::kDone) << errors_;
     }
-    EXPECT_EQ(ziptest::tree(target()).size(), all ? 2u : 1u) << room;  // no temporary left
+  }
+  auto after = before;
+  after["DATA.BIN"] = "f " + data;
+  after.insert({{"NEW", "d"},
+                {"NEW/DEEP", "d"},
+                {"NEW/DEEP/NEW.TXT", "f " + text},
+                {"SUB/ADD.TXT", "f " + text},
+                {"EMPTY", "d"}});
+  EXPECT_EQ(ziptest::contents(target()), after);
+}
+
+TEST_F(Pkunzjr, AFailingDosCallAnywhereLeavesTheTargetAsItWas) {
+  archive({{"DATA.BIN", std::string(70000, 'd')}, {"SUB/ADD.TXT", "add"}, {"NEW.TXT", "new"}});
+  // Open, write and close of each temporary, through the DOS handles as any program's files.
+  for (uint8_t ah : {0x3D, 0x40, 0x3E}) {
+    for (int skip = 0;; ++skip) {
+      fs::remove_all(target());
+      earlier_install(target());
+      const auto before = ziptest::contents(target());
+      dos().fail_call_for_tests(ah, skip);
+      pkunzjr::Status st = unpack();
+      dos().fail_call_for_tests(ah, -1);
+      if (st == pkunzjr::kDone) break;  // past the last such call
+      ASSERT_EQ(st, pkunzjr::kEntryFailed) << int(ah) << " " << skip;
+      ASSERT_EQ(ziptest::contents(target()), before) << int(ah) << " " << skip;
+      ASSERT_LT(skip, 20);
+    }
+  }
+}
+
+TEST_F(Pkunzjr, TemporariesNeverMeetAFileOfTheTargetOrOfTheArchive) {
+  // A user's files of the names a temporary could have, with -o and without, and entries of
+  // such names followed by others.
+  for (bool overwrite : {false, true}) {
+    fs::remove_all(target());
+    write_file(target() / "PKUNZJR.$$$", "the user's");
+    write_file(target() / "UNZ00000.$$$", "the user's too");
+    write_file(target() / "unz00001.$$$", "in lower case");
+    EXPECT_EQ(unpack({{"A.TXT", "a"},
+                      {"UNZ00002.$$$", "an entry"},
+                      {"SUB/UNZ00003.$$$/X", "x"},
+                      {"B.TXT", "b"}},
+                     overwrite),
+              pkunzjr::kDone)
+        << errors_;
+    EXPECT_EQ(ziptest::contents(target()),
+              (std::map<std::string, std::string>{{"PKUNZJR.$$$", "f the user's"},
+                                                  {"UNZ00000.$$$", "f the user's too"},
+                                                  {"unz00001.$$$", "f in lower case"},
+                                                  {"A.TXT", "f a"},
+                                                  {"UNZ00002.$$$", "f an entry"},
+                                                  {"SUB", "d"},
+                                                  {"SUB/UNZ00003.$$$", "d"},
+                                                  {"SUB/UNZ00003.$$$/X", "f x"},
+                                                  {"B.TXT", "f b"}}))
+        << overwrite;
   }
 }
 
@@ -230,7 +312,8 @@ ToolRun run_tool(const fs::path& dir, std::vector<std::string> args, const fs::p
 TEST_F(Pkunzjr, CommandLine) {
   fs::path ini = tmp_.path() / "m.ini";
   write_file(ini, "[drive.A]\npath = a\nremovable = yes\n[drive.C]\npath = c\n");
-  ASSERT_TRUE(ziptest::make_zip(a() / "INKDESK.ZIP", {{"INKDESK.CFG", "LPT =           1\n"}}));
+  ASSERT_TRUE(ziptest::make_zip(a() / "INKDESK.ZIP",
+                                {{"INKDESK.CFG", "LPT =           1\n"}, {"SAMPLE.TXT", "s"}}));
   write_file(a() / "NOTAZIP.ZIP", "PK but not really");
   write_file(c() / "FILE", "");
   struct Case {
@@ -239,7 +322,7 @@ TEST_F(Pkunzjr, CommandLine) {
     const char* says;  // on standard output when status is 0, else on standard error
   };
   const Case cases[] = {
-      {{"--help"}, 0, "Usage: pkunzjr [-o] ARCHIVE TARGET\\"},
+      {{"--help"}, 0, "Usage: pkunzjr [-o] [-k] ARCHIVE TARGET\n"},
       {{"-o", "--version"}, 0, "pkunzjr " INK_VERSION "\n"},
       {{}, 2, "an archive and a target folder are needed"},
       {{"-x", "A:\\INKDESK.ZIP", "C:\\OUT\\"}, 2, "unknown option -x"},
@@ -247,8 +330,12 @@ TEST_F(Pkunzjr, CommandLine) {
       {{"-o", "A:\\NOTAZIP.ZIP", "C:\\OUT\\"}, 2, "not a whole zip archive"},
       {{"-o", "A:\\INKDESK.ZIP", "C:\\FILE\\"}, 2, "C:\\FILE: is a file"},
       {{"-o", "A:\\INKDESK.ZIP", "C:\\NO\\OUT\\"}, 2, "C:\\NO\\OUT: not a folder"},
+      {{"-o", "A:\\INKDESK.ZIP", "C:\\NUL\\"}, 2, "C:\\NUL: names a DOS device"},
+      {{"-o", "A:\\INKDESK.ZIP", "c:\\out\\aux.txt"}, 2, "C:\\OUT\\AUX.TXT: names a DOS device"},
       {{"-o", "A:\\INKDESK.ZIP", "C:\\OUT\\"}, 0, "  Inflating: C:\\OUT\\INKDESK.CFG\n"},
       {{"a:\\inkdesk.zip", "c:\\out"}, 1, "C:\\OUT\\INKDESK.CFG: is there already"},
+      {{"a:\\inkdesk.zip", "c:\\out"}, 1, "stopped at the first entry that failed"},
+      {{"-k", "a:\\inkdesk.zip", "c:\\out"}, 1, "C:\\OUT\\SAMPLE.TXT: is there already"},
   };
   for (const Case& k : cases) {
     ToolRun r = run_tool(tmp_.path(), k.args, ini);
@@ -271,12 +358,18 @@ TEST_F(Pkunzjr, AnArchiveThatInflatesBeyondTheDriveStopsAtItsRoom) {
   write_file(ini, "[drive.A]\npath = a\nremovable = yes\n[drive.C]\npath = c\nfree = 65536\n");
   ASSERT_TRUE(ziptest::make_zip(
       a() / "BOMB.ZIP", {{"SMALL.TXT", "fits"}, {"ZEROS.BIN", std::string(1 << 20, '\0')}}));
-  ToolRun r = run_tool(tmp_.path(), {"-o", "A:\\BOMB.ZIP", "C:\\OUT\\"}, ini);
-  EXPECT_EQ(r.status, pkunzjr::kEntryFailed);
-  EXPECT_NE(r.err.find("ZEROS.BIN: the archive expands beyond the room on the drive"),
-            std::string::npos)
-      << r.err;
-  EXPECT_EQ(ziptest::tree(c() / "OUT"), (std::map<std::string, std::string>{{"SMALL.TXT", "f 4"}}));
+  for (const char* option : {"-o", "-k"}) {
+    ToolRun r = run_tool(tmp_.path(), {option, "A:\\BOMB.ZIP", "C:\\OUT\\"}, ini);
+    EXPECT_EQ(r.status, pkunzjr::kEntryFailed);
+    EXPECT_NE(r.err.find("ZEROS.BIN: the archive expands beyond the room on the drive"),
+              std::string::npos)
+        << r.err;
+    if (option[1] == 'k')
+      EXPECT_EQ(ziptest::tree(c() / "OUT"),
+                (std::map<std::string, std::string>{{"SMALL.TXT", "f 4"}}));
+    else
+      EXPECT_FALSE(fs::exists(c() / "OUT"));  // the folder it made goes with what it held
+  }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #pragma once
-// Zip archives made in the test with libzip, hostile ones among them, and a listing of a whole
-// folder tree to show that nothing outside a target changed.
+// Zip archives made in the test with libzip, hostile ones among them, and listings of a whole
+// folder tree to show that nothing outside a target changed, or that nothing in it did.
 #include <sys/stat.h>
 #include <zip.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,6 +62,17 @@ inline std::map<std::string, std::string> tree(const fs::path& root) {
       out[rel] = "d";
     else
       out[rel] = "f " + std::to_string(fs::file_size(p, ec));
+  }
+  return out;
+}
+
+// Every entry below root as tree() has it, but a file with its bytes: "f <bytes>" is its content.
+inline std::map<std::string, std::string> contents(const fs::path& root) {
+  std::map<std::string, std::string> out = tree(root);
+  for (auto& [rel, what] : out) {
+    if (what[0] != 'f') continue;
+    std::ifstream in(root / rel, std::ios::binary);
+    what = "f " + std::string(std::istreambuf_iterator<char>(in), {});
   }
   return out;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "panel/panel.h"
+#include "panel/printer/reset.h"
 #include "panel/printer/state.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
@@ -33,7 +34,7 @@ TEST(PanelAdapters, EveryScreenStaysInsideTheLayoutsLinesOrThePanelDoesNotStart)
   for (const std::string adapter : {"vga", "ega", "hercules"}) {
     const bool runs = adapter == "vga";
     panel::reset_spine_for_tests();
-    panel::reset_printer_state();
+    panel::reset_link_for_tests();
     golden::Screen screen("[video]\nadapter = " + adapter + "\n");
     const std::string folder = screen.dir() + "/QX2740";
     std::filesystem::create_directories(folder);
@@ -87,6 +88,7 @@ TEST(PanelAdapters, EveryScreenStaysInsideTheLayoutsLinesOrThePanelDoesNotStart)
     EXPECT_EQ(u->steps.size(), runs ? 0 : steps) << adapter << ": steps left";
     EXPECT_EQ(written, 0u) << adapter << ": bytes written below the layout";
     panel::reset_spine_for_tests();
+    panel::reset_link_for_tests();
   }
 }
 

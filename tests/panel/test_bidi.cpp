@@ -12,8 +12,11 @@
 #include "pc/dos/dos.h"
 #include "pc/lpt/lpt.h"
 #include "test_bidi_machine.h"
+#include "tests/support/fresh_link.h"
 
 namespace {
+
+using DosChannelDriver = link_test::Fresh;
 
 using namespace panel;
 using bidi_test::Booted;
@@ -28,9 +31,10 @@ class DosChannel : public ::testing::Test {
   Script script;
 
   void SetUp() override {
-    reset_channel();
+    reset_link_for_tests();
     box.m().dos().add_device("BIDIX", [this] { return std::make_unique<ScriptedHandle>(script); });
   }
+  void TearDown() override { reset_link_for_tests(); }
   int16_t connect_scripted() {
     uint16_t st = kBidiTimeouts;
     int16_t h = _BiDiConnect("BIDIX", &st);
@@ -164,7 +168,7 @@ TEST_F(DosChannel, Int21ReportsTheCarryAndReturnsAX) {
 }
 
 // The real driver on the simulated printer.
-TEST(DosChannelDriver, TheDriverGetsTheTimeoutsAndThePrinterItsBytes) {
+TEST_F(DosChannelDriver, TheDriverGetsTheTimeoutsAndThePrinterItsBytes) {
   TempDrive c;
   Booted box(c);
   reset_channel();
@@ -181,7 +185,7 @@ TEST(DosChannelDriver, TheDriverGetsTheTimeoutsAndThePrinterItsBytes) {
   EXPECT_EQ(_BiDiRelease(h, &st), 1);
 }
 
-TEST(DosChannelDriver, WithoutTheDriverLoadedEveryConnectFails) {
+TEST_F(DosChannelDriver, WithoutTheDriverLoadedEveryConnectFails) {
   struct Case {
     const char* name;
     const char* config_sys;
@@ -210,7 +214,7 @@ TEST(DosChannelDriver, WithoutTheDriverLoadedEveryConnectFails) {
   }
 }
 
-TEST(DosChannelDriver, StatusWordsOfThePrinterReachTheCaller) {
+TEST_F(DosChannelDriver, StatusWordsOfThePrinterReachTheCaller) {
   struct Case {
     const char* words;
     uint16_t status;

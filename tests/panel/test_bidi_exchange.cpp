@@ -6,6 +6,7 @@
 #include <string>
 
 #include "panel/printer/bidi.h"
+#include "panel/printer/reset.h"
 #include "pc/clock.h"
 #include "pc/dos/dos.h"
 #include "test_bidi_machine.h"
@@ -28,10 +29,11 @@ class Exchange : public ::testing::Test {
   Script script;
 
   void SetUp() override {
-    reset_channel();
+    reset_link_for_tests();
     std::strcpy(port, "BIDI1");
     box.m().dos().add_device("BIDIX", [this] { return std::make_unique<ScriptedHandle>(script); });
   }
+  void TearDown() override { reset_link_for_tests(); }
   uint64_t now() { return box.m().clock().now_ms(); }
 };
 

@@ -6,10 +6,13 @@
 
 #define INK_FUZZ_REPLAY
 #include "fuzz/channel.cpp"
+#include "tests/support/fresh_link.h"
 
 namespace {
 
-TEST(ChannelFuzzReplay, GarbledPrintersAndDriversNeitherBreakNorHoldTheChannel) {
+using ChannelFuzzReplay = link_test::Fresh;
+
+TEST_F(ChannelFuzzReplay, GarbledPrintersAndDriversNeitherBreakNorHoldTheChannel) {
   std::mt19937 rng(2740);
   std::vector<uint8_t> data;
   for (int i = 0; i < 3000; ++i) {

@@ -9,8 +9,11 @@
 #include "pc/lpt/lpt.h"
 #include "pc/windows.h"
 #include "test_bidi_machine.h"
+#include "tests/support/fresh_link.h"
 
 namespace {
+
+using WindowsChannel = link_test::Fresh;
 
 using namespace panel;
 using bidi_test::Booted;
@@ -18,7 +21,7 @@ using bidi_test::TempDrive;
 
 constexpr const char* kEnhanced = "[windows]\nmode = enhanced\nvxd = yes\n[lpt2]\nendpoint = sim\n";
 
-TEST(WindowsChannel, TheTransportIsChosenAtConnect) {
+TEST_F(WindowsChannel, TheTransportIsChosenAtConnect) {
   struct Case {
     const char* name;
     const char* ini;
@@ -59,7 +62,7 @@ TEST(WindowsChannel, TheTransportIsChosenAtConnect) {
   }
 }
 
-TEST(WindowsChannel, OperationsReachThePortOfTheHandle) {
+TEST_F(WindowsChannel, OperationsReachThePortOfTheHandle) {
   TempDrive c;
   // The virtual device stands in for the driver: no CONFIG.SYS line is needed.
   Booted box(c, kEnhanced, nullptr, false);
@@ -91,7 +94,7 @@ TEST(WindowsChannel, OperationsReachThePortOfTheHandle) {
   EXPECT_EQ(st, kBidiFail);
 }
 
-TEST(WindowsChannel, WriteReadSendsThenReadsIntoTheSameBuffer) {
+TEST_F(WindowsChannel, WriteReadSendsThenReadsIntoTheSameBuffer) {
   TempDrive c;
   Booted box(c, kEnhanced);
   reset_channel();
@@ -106,7 +109,7 @@ TEST(WindowsChannel, WriteReadSendsThenReadsIntoTheSameBuffer) {
   _BiDiRelease(h, &st);
 }
 
-TEST(WindowsChannel, UnknownNamesMissingPortsAndHandleZeroFail) {
+TEST_F(WindowsChannel, UnknownNamesMissingPortsAndHandleZeroFail) {
   TempDrive c;
   Booted box(c, kEnhanced);
   reset_channel();
@@ -129,7 +132,7 @@ TEST(WindowsChannel, UnknownNamesMissingPortsAndHandleZeroFail) {
   }
 }
 
-TEST(WindowsChannel, ConnectFailsWhenTheDeviceHasGoneSinceDetection) {
+TEST_F(WindowsChannel, ConnectFailsWhenTheDeviceHasGoneSinceDetection) {
   TempDrive c;
   Booted box(c, kEnhanced);
   reset_channel();

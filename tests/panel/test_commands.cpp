@@ -102,7 +102,6 @@ class Commands : public printer_test::Link {
   Commands() : Link("[lpt2]\nendpoint = sim\n") {}
   void SetUp() override {
     Link::SetUp();
-    reset_commands();
     STATUS = 0;
     INKCOLOR = 1;
   }

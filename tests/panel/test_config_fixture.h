@@ -12,6 +12,7 @@
 
 #include "panel/panel.h"
 #include "panel/printer/config.h"
+#include "panel/printer/reset.h"
 #include "panel/printer/state.h"
 #include "pc/dos/dos.h"
 #include "pc/runtime.h"
@@ -69,13 +70,12 @@ class Config : public ::testing::Test {
   Booted box{c};
 
   void SetUp() override {
-    reset_printer_state();
-    reset_config();
+    reset_link_for_tests();
     std::filesystem::create_directories(c.root() / "QX2740");
     std::strcpy(src_directory, "C:\\QX2740");
   }
   void TearDown() override {
-    reset_config();
+    reset_link_for_tests();
     src_directory[0] = '\0';
     tk::reset_display();
   }

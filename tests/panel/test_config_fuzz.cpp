@@ -8,10 +8,13 @@
 
 #define INK_FUZZ_REPLAY
 #include "fuzz/config_reader.cpp"
+#include "tests/support/fresh_link.h"
 
 namespace {
 
-TEST(ConfigFuzzReplay, AnyFileReadsIntoTheListsAndSurvivesTheRewrite) {
+using ConfigFuzzReplay = link_test::Fresh;
+
+TEST_F(ConfigFuzzReplay, AnyFileReadsIntoTheListsAndSurvivesTheRewrite) {
   // Random bytes would rarely make a key line; mix them with pieces of real ones.
   static const char* const kPieces[] = {
       "[PRINTER]",   "[PORT]", "Quality =", "Paper =",  "Lines =", "LPT =",

@@ -8,12 +8,15 @@
 #include "panel/lists.h"
 #include "panel/printer/commands.h"
 #include "panel/printer/state.h"
+#include "tests/support/fresh_link.h"
 
 namespace {
 
+using Lists = link_test::Fresh;
+
 using namespace panel;
 
-TEST(Lists, EveryRowsLabelsShareOneWidthAndEveryValueHasItsCommand) {
+TEST_F(Lists, EveryRowsLabelsShareOneWidthAndEveryValueHasItsCommand) {
   for (int menu = 0; menu <= 2; ++menu) {
     for (int row = 0; row < 8; ++row) {
       const OptionRow* r = option_row(menu, row);
@@ -41,7 +44,7 @@ TEST(Lists, EveryRowsLabelsShareOneWidthAndEveryValueHasItsCommand) {
   EXPECT_EQ(option_row(3, 0), nullptr);
 }
 
-TEST(Lists, TopMarginLabelsFollowPaperAndOrientation) {
+TEST_F(Lists, TopMarginLabelsFollowPaperAndOrientation) {
   struct Case {
     int16_t paper, orientation;
     const char* first;
@@ -56,10 +59,9 @@ TEST(Lists, TopMarginLabelsFollowPaperAndOrientation) {
     EXPECT_STREQ(value_label(row_list(0, 4), 0), c.first) << c.paper << "/" << c.orientation;
     EXPECT_EQ(row_list(0, 4), top_margin_list());
   }
-  reset_printer_state();
 }
 
-TEST(Lists, InkSaverAndFontsDependOnCartridgeAndOrientation) {
+TEST_F(Lists, InkSaverAndFontsDependOnCartridgeAndOrientation) {
   for (auto [ink, saver] :
        {std::pair{int16_t(1), &INKSAVER_MONO}, std::pair{int16_t(2), &INKSAVER_COLOR},
         std::pair{int16_t(0), &INKSAVER_COLOR}}) {
@@ -79,7 +81,6 @@ TEST(Lists, InkSaverAndFontsDependOnCartridgeAndOrientation) {
   EXPECT_EQ(value_label(&pcl7, 20), nullptr);
   EXPECT_EQ(value_label(&pcl7, -1), nullptr);
   EXPECT_EQ(value_label(nullptr, 0), nullptr);
-  reset_printer_state();
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include "panel/printer/ink.h"
 #include "panel/printer/options.h"
 #include "tests/panel/test_status_fixture.h"
+#include "tests/support/fresh_link.h"
 
 namespace {
+
+using OptionsReply = link_test::Fresh;
 
 using namespace panel;
 
@@ -28,7 +31,7 @@ struct Field {
   int16_t before, after;
 };
 
-TEST(OptionsReply, EachFieldDecodesAsTabled) {
+TEST_F(OptionsReply, EachFieldDecodesAsTabled) {
   const Field fields[] = {
       {7, {0}, &FACTORY_DEFAULTS, 5, 0},
       {7, {1}, &FACTORY_DEFAULTS, 5, 1},
@@ -99,7 +102,7 @@ TEST(OptionsReply, EachFieldDecodesAsTabled) {
   }
 }
 
-TEST(OptionsReply, SymbolSetsReadBackInThePrintersOwnCodes) {
+TEST_F(OptionsReply, SymbolSetsReadBackInThePrintersOwnCodes) {
   const uint16_t codes[20] = {0x0000, 0x0004, 0x0009, 0x000B, 0x000E, 0x0013, 0x0015,
                               0x0024, 0x0025, 0x0026, 0x0027, 0x0035, 0x0053, 0x0055,
                               0x0073, 0x0093, 0x0115, 0x0155, 0x0175, 0x0195};
@@ -117,7 +120,7 @@ TEST(OptionsReply, SymbolSetsReadBackInThePrintersOwnCodes) {
   EXPECT_EQ(CHARACTER, 0);
 }
 
-TEST(OptionsReply, OnlyAWholeRecognisedReplyIsDecoded) {
+TEST_F(OptionsReply, OnlyAWholeRecognisedReplyIsDecoded) {
   std::vector<uint8_t> r = base_reply();
   r[9] = 1;
   QUALITY = 0;
@@ -134,7 +137,7 @@ TEST(OptionsReply, OnlyAWholeRecognisedReplyIsDecoded) {
   EXPECT_EQ(QUALITY, 1);
 }
 
-TEST(OptionsReply, RandomRepliesKeepEveryGlobalInItsList) {
+TEST_F(OptionsReply, RandomRepliesKeepEveryGlobalInItsList) {
   std::mt19937 rng(2740);
   for (int run = 0; run < 20000; ++run) {
     std::vector<uint8_t> r(size_t(rng() % 40));

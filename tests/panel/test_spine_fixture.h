@@ -14,6 +14,7 @@
 #include "panel/mainwin.h"
 #include "panel/messages.h"
 #include "panel/panel.h"
+#include "panel/printer/reset.h"
 #include "panel/printer/state.h"
 #include "pc/keyboard.h"
 #include "pc/lpt/bidi.h"
@@ -66,7 +67,7 @@ class Panel : public ::testing::Test {
  protected:
   void SetUp() override {
     panel::reset_spine_for_tests();
-    panel::reset_printer_state();
+    panel::reset_link_for_tests();
     const std::string folder = screen_.dir() + "/QX2740";
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(std::string(INK_SOURCE_DIR) + "/assets/orvlogo.bmp",
@@ -75,7 +76,10 @@ class Panel : public ::testing::Test {
     set_argv0("C:\\QX2740\\INKDESK.EXE");
     stage_driver(screen_);
   }
-  void TearDown() override { panel::reset_spine_for_tests(); }
+  void TearDown() override {
+    panel::reset_spine_for_tests();
+    panel::reset_link_for_tests();
+  }
 
   void set_argv0(const std::string& argv0) {
     argv0_ = argv0;

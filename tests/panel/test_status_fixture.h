@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "panel/printer/bidi.h"
+#include "panel/printer/reset.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
 #include "pc/clock.h"
@@ -27,14 +28,13 @@ class Link : public ::testing::Test {
       : box_(c_, extra_ini, config_sys) {}
 
   void SetUp() override {
-    panel::reset_channel();
-    panel::reset_printer_state();
-    panel::reset_status_poll();
+    panel::reset_link_for_tests();
     std::strcpy(panel::port, "BIDI1");
     tk::mou_reset_for_tests();
     tk::reset_display();
   }
   void TearDown() override {
+    panel::reset_link_for_tests();
     tk::mou_reset_for_tests();
     tk::reset_display();
   }

@@ -7,10 +7,13 @@
 
 #define INK_FUZZ_REPLAY
 #include "fuzz/replies.cpp"
+#include "tests/support/fresh_link.h"
 
 namespace {
 
-TEST(RepliesFuzzReplay, DecodersGiveKnownResultsAndKeepSettingsInRange) {
+using RepliesFuzzReplay = link_test::Fresh;
+
+TEST_F(RepliesFuzzReplay, DecodersGiveKnownResultsAndKeepSettingsInRange) {
   std::mt19937 rng(2740);
   const uint8_t kTelling[] = {0xA5, 0xFF, 0xE0, 0xE7, 0xEE, 0x0A, 0x0C, 0x00, 0x01, 0x02, 0x03};
   std::vector<uint8_t> data;
@@ -24,7 +27,6 @@ TEST(RepliesFuzzReplay, DecodersGiveKnownResultsAndKeepSettingsInRange) {
     }
     ASSERT_TRUE(fuzz_replies::one(data.data(), data.size())) << "input " << i;
   }
-  panel::reset_printer_state();
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(Viewer, AMissingOrUnreadableFileIsReportedAndTheScreenStays) {
 
 TEST_F(Viewer, ShortFilesOnlyBeepAtBothEnds) {
   const size_t at = mark();
-  then_check([this] {
+  then_check([] {
     EXPECT_TRUE(shows(0, "row 000"));
     EXPECT_TRUE(shows(5, "row 005"));
   });
@@ -104,15 +104,15 @@ TEST_F(Viewer, ALongFileIsReadUpTo201RowsAndEndsThere) {
     EXPECT_TRUE(shows(5, "row 200"));
   });
   then_key(kUp);
-  then_check([this] { EXPECT_TRUE(shows(5, "row 199")); });
+  then_check([] { EXPECT_TRUE(shows(5, "row 199")); });
   then_key(kPgUp);
-  then_check([this] { EXPECT_TRUE(shows(0, "row 189")); });
+  then_check([] { EXPECT_TRUE(shows(0, "row 189")); });
   then_key(kEsc);
   EXPECT_EQ(view(numbered(300)), 0);
 }
 
 TEST_F(Viewer, ALineLongerThanARowGoesOnInTheNext) {
-  then_check([this] {
+  then_check([] {
     EXPECT_TRUE(shows(0, std::string(64, 'a')));
     EXPECT_TRUE(shows(1, std::string(36, 'b') + std::string(28, ' ')));
     EXPECT_TRUE(shows(2, "next"));
@@ -142,7 +142,7 @@ TEST_F(Viewer, MouseZonesScrollCloseOrDoNothing) {
     const bool stays = c.effect == up || c.effect == down || c.effect == nothing;
     if (stays) {
       then([this] { m().mouse().host_motion(620, 470); });  // the pointer off the text
-      then_check([this, c] {
+      then_check([c] {
         const char* top = c.effect == up ? "row 001" : c.effect == down ? "row 003" : "row 002";
         EXPECT_TRUE(shows(0, top)) << c.x << "," << c.y;
       });

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -341,7 +342,8 @@ TEST_F(RunProgram, SetupFailuresEndWithStatus2BeforeTheProgramStarts) {
   struct Case {
     std::string ini;
     std::string message;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"[display]\nfrontend\n", "inkpc.ini: line 2: expected key = value"},
       {"[video]\nadapter = cga\n", "[video] adapter = cga: expected one of"},
       {"[mouse]\nbuttons = 7\n", "[mouse] buttons = 7: expected one of 2 3"},
@@ -362,8 +364,6 @@ TEST_F(RunProgram, SetupFailuresEndWithStatus2BeforeTheProgramStarts) {
                                                              ": No such file or directory"},
       {headless + "[trace]\nfile = fifo\n",
        "cannot create the trace file " + fifo + ": a FIFO that nothing reads"},
-      {headless + "[trace]\nfile = /dev/full\n",
-       "cannot write the trace file /dev/full: No space left on device"},
       // A drive the machine could not have: the program would run without it, or in its place
       // from its own folder.
       {headless + "[drive.C]\npath = no-such-folder\n",
@@ -376,6 +376,12 @@ TEST_F(RunProgram, SetupFailuresEndWithStatus2BeforeTheProgramStarts) {
            std::string(200, 'x') + "\n",
        "tests_pc: [drive.a] path = /" + std::string(76, 'x') + "...: no such folder\n"},
   };
+  // Where the device is missing, the trace would make a plain file in its place (as root).
+  if (fs::is_character_file("/dev/full"))
+    cases.push_back({headless + "[trace]\nfile = /dev/full\n",
+                     "cannot write the trace file /dev/full: No space left on device"});
+  else
+    std::cout << "/dev/full is not a character device here: its row is left out\n";
   for (const Case& c : cases) {
     g_seen = Seen();
     EXPECT_EQ(run_with(c.ini), 2) << c.ini;

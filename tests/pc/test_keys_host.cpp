@@ -11,6 +11,7 @@
 #include "pc/keytable.h"
 #include "pc/machine.h"
 #include "pc/services.h"
+#include "tests/pc/test_dos_fixture.h"
 
 #ifdef INK_HAVE_SDL
 #include "pc/frontend/sdl/sdl_keys.h"
@@ -120,8 +121,8 @@ TEST(KeyShiftState, EachKeyCarriesItsModifiers) {
 
 // The automation script holds Shift for Shift-Space and capitals, and nothing for the rest.
 TEST(KeyShiftState, ScriptKeysHoldTheirModifiers) {
-  std::string dir = testing::TempDir() + "/keys-held";
-  std::filesystem::create_directories(dir);
+  dostest::TempDir tmp;  // of its own: two runs at once must not read each other's script
+  const std::string dir = tmp.path().string();
   std::ofstream(dir + "/keys.txt") << "key Shift-Space\nkey Space\ntype Ra\nkey F11\n";
   pc::Settings s = pc::Settings::parse("[display]\nfrontend = headless\n[input]\nscript = " + dir +
                                        "/keys.txt\n");

@@ -137,4 +137,55 @@ TEST(LptUsblp, ABusyDeviceIsTriedAgainAShortPauseApartThenReadsBusy) {
   EXPECT_EQ(pauses, 0);
 }
 
+// What the endpoint keeps of a failure for the caller to say: the device and errno's reason,
+// from the open or from an ioctl, until the device opens again.
+int open_errno = 0;
+
+int failing_open(const char*, int flags) {
+  if (open_errno == 0) return ::open("/dev/null", flags);  // opens, but is no printer
+  errno = open_errno;
+  return -1;
+}
+
+TEST(LptUsblp, AFailureIsKeptWithTheDeviceAndTheSystemsReason) {
+  struct Case {
+    int open_errno;
+    const char* problem;
+  } cases[] = {
+      {EACCES, "/dev/usb/lp0: Permission denied"},
+      {ENOENT, "/dev/usb/lp0: No such file or directory"},
+      {ENODEV, "/dev/usb/lp0: No such device"},
+      {EBUSY, "/dev/usb/lp0: Device or resource busy"},
+      {0, "/dev/usb/lp0: Inappropriate ioctl for device"},  // LPGETSTATUS refused
+  };
+  for (const Case& c : cases) {
+    open_errno = c.open_errno;
+    auto ep = pc::make_usblp_endpoint("/dev/usb/lp0", {failing_open, count_pause});
+    EXPECT_EQ(ep->link_problem(), "");
+    ep->channel_open();
+    ep->channel_status();
+    ep->channel_close();
+    EXPECT_EQ(ep->link_problem(), c.problem) << c.open_errno;
+    // A BIOS call opens and closes by itself, and keeps its failure too.
+    auto bios = pc::make_usblp_endpoint("/dev/usb/lp0", {failing_open, count_pause});
+    bios->status_register();
+    EXPECT_EQ(bios->link_problem(), c.problem) << c.open_errno;
+  }
+  // The device ID query's ioctl, and a device that opens again after a failure.
+  open_errno = EACCES;
+  auto ep = pc::make_usblp_endpoint("/dev/usb/lp0", {failing_open, count_pause});
+  EXPECT_FALSE(ep->channel_open());
+  EXPECT_EQ(ep->link_problem(), "/dev/usb/lp0: Permission denied");
+  open_errno = 0;
+  ASSERT_TRUE(ep->channel_open());
+  EXPECT_EQ(ep->link_problem(), "");
+  uint8_t buf[8] = {};
+  EXPECT_EQ(ep->channel_write(buf, sizeof buf), 8);
+  EXPECT_EQ(ep->channel_read(buf, sizeof buf), 0);  // nothing to read is no failure
+  EXPECT_EQ(ep->link_problem(), "");
+  EXPECT_EQ(ep->device_id(buf, sizeof buf), 0);
+  EXPECT_EQ(ep->link_problem(), "/dev/usb/lp0: Inappropriate ioctl for device");
+  ep->channel_close();
+}
+
 }  // namespace

@@ -143,6 +143,36 @@ TEST(SimDaemon, SilentClientsAreClosedAfterTheTimeOutAndTheRemoteReconnects) {
   EXPECT_EQ(d.server->refused_full(), 0);
 }
 
+// Clients that connected and went before the daemon's next round hold no place a newcomer needs,
+// and what they sent is still carried out. The test runs the rounds itself, so that all of them
+// are taken from the queue in the same round as the newcomer.
+TEST(SimDaemon, ClientsThatHaveGoneLeaveTheirPlacesToANewcomer) {
+  PrivateDir dir;
+  Daemon d(dir.socket());
+  for (int i = 0; i < sim::Server::kMaxClients; ++i) {
+    int fd = raw_connect(dir.socket());
+    ASSERT_GE(fd, 0) << i;
+    if (i == 0) {
+      const Bytes f = sim::wire::frame(Bytes{sim::wire::kControl, 'j', 'a', 'm', ' ', 'o', 'n'});
+      ASSERT_EQ(::send(fd, f.data(), f.size(), MSG_NOSIGNAL), static_cast<ssize_t>(f.size()));
+    }
+    close(fd);
+  }
+  int fd = raw_connect(dir.socket());
+  ASSERT_GE(fd, 0);
+  const Bytes f = sim::wire::frame(Bytes{sim::wire::kStatusRegister});
+  ASSERT_EQ(::send(fd, f.data(), f.size(), MSG_NOSIGNAL), static_cast<ssize_t>(f.size()));
+  for (int round = 0; round < 3; ++round) d.server->serve(0);
+  sim::wire::Bytes reply;
+  ASSERT_EQ(sim::wire::recv_frame(fd, &reply, 1000), sim::wire::Recv::ok);
+  EXPECT_EQ(reply.at(0), sim::wire::kDone);
+  close(fd);
+  EXPECT_EQ(d.server->refused_full(), 0);
+  std::string status;
+  d.engine.control("status", &status);
+  EXPECT_NE(status.find("jam on"), std::string::npos) << status;
+}
+
 // A client that sends its requests and shuts its side still gets every answer.
 TEST(SimDaemon, AnswersOutliveTheClientsHalfClose) {
   PrivateDir dir;

@@ -197,18 +197,15 @@ TEST(SimDaemon, GarbageIsRefusedAndTheDaemonStaysUp) {
     close(fd);
   }
 
-  // The daemon still answers. It may still be working through the junk connections on a loaded
-  // machine, so a few clients get their turn, each waiting the client's own time-out.
-  size_t answer = 0;
-  for (int attempt = 0; attempt < 5 && answer != 26; ++attempt) {
-    std::string error;
-    auto remote = sim::connect_remote(dir.socket(), &error);
-    ASSERT_TRUE(remote) << error;
-    answer = ask(*remote, kOptions).size();
-  }
-  EXPECT_EQ(answer, 26u);
+  // The daemon still answers, at the first try: the junk connections it has not yet looked at
+  // are all gone, so none of them holds a place the newcomer needs.
+  std::string error;
+  auto remote = sim::connect_remote(dir.socket(), &error);
+  ASSERT_TRUE(remote) << error;
+  EXPECT_EQ(ask(*remote, kOptions).size(), 26u) << remote->link_problem();
   d.stop();
   EXPECT_GE(d.server->refused_messages(), 6);
+  EXPECT_EQ(d.server->refused_full(), 0);
 }
 
 TEST(SimDaemon, DefaultSocketPath) {

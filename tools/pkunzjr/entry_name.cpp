@@ -37,6 +37,8 @@ bool entry_name(std::string_view name, EntryName* out, std::string* why) {
     if (!pc::dos_spells(part))
       return refuse(
           "is not a DOS name (8.3 characters at most, none of \" * + , / : ; < = > ? [ ] |)");
+    if (pc::dos_device_name(part))
+      return refuse("names a DOS device (such as CON, NUL, AUX or BIDI1), which is no file");
     if (!out->dos.empty()) out->dos += '\\';
     for (char c : part) out->dos += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
   }

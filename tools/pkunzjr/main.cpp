@@ -2,12 +2,15 @@
 // starts it ("pkunzjr -o A:\INKDESK.ZIP C:\QX2740\") or a user does by hand. Its DOS paths go
 // through the drives of the machine settings (INKPC_CONFIG) like those of any program here.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "pc/dos/dos.h"
+#include "pc/dos/names.h"
 #include "pc/machine.h"
 #include "pc/run.h"
 #include "tools/pkunzjr/unzip.h"
@@ -16,19 +19,23 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: pkunzjr [-o] ARCHIVE TARGET\\\n"
+    "Usage: pkunzjr [-o] [-k] ARCHIVE TARGET\n"
     "Unpacks the zip archive ARCHIVE into the folder TARGET. Both are DOS paths on the drives\n"
     "of the emulated PC (the machine settings named by INKPC_CONFIG), for example\n"
     "  pkunzjr -o A:\\INKDESK.ZIP C:\\QX2740\\\n"
     "\n"
     "  -o         replace files that exist (without it they are kept)\n"
+    "  -k         go on past an entry that fails: every whole entry is put in place\n"
     "  -h, --help show this text\n"
     "  --version  show the version\n"
     "\n"
+    "Without -k nothing in TARGET changes until every entry is unpacked whole: the first entry\n"
+    "that fails (damaged, not written on a full drive, kept) is named on standard error, what\n"
+    "was written for the others is removed, and every file in TARGET stays as it was.\n"
     "An archive holding a name that could lead outside TARGET (an absolute name, a drive, \"..\",\n"
-    "a symbolic link, a name that meets a link in TARGET), or of more than 4096 entries, is\n"
-    "refused and nothing is unpacked.\n"
-    "Exit status: 0 all unpacked, 1 some entries not (damaged, not written, kept), 2 bad\n"
+    "a DOS device such as NUL, a symbolic link, a name that meets a link in TARGET), or of more\n"
+    "than 4096 entries, is refused and nothing is unpacked.\n"
+    "Exit status: 0 all unpacked, 1 an entry failed (without -k nothing was unpacked), 2 bad\n"
     "arguments or no usable archive or target, 3 archive refused.\n";
 
 void error(const std::string& text) {
@@ -44,6 +51,17 @@ std::string folder_path(std::string p) {
   return p;
 }
 
+// A folder with a device's name in its path ("C:\NUL\") can never be reached as a folder.
+bool names_a_device(const std::string& folder) {
+  for (size_t start = 0; start <= folder.size();) {
+    size_t cut = folder.find_first_of("\\/:", start);
+    if (cut == std::string::npos) cut = folder.size();
+    if (pc::dos_device_name(std::string_view(folder).substr(start, cut - start))) return true;
+    start = cut + 1;
+  }
+  return false;
+}
+
 int pkunzjr_main(int argc, char** argv) {
   pkunzjr::Options options;
   const char* archive = nullptr;
@@ -51,6 +69,8 @@ int pkunzjr_main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-o") == 0 || std::strcmp(argv[i], "-O") == 0) {
       options.overwrite = true;
+    } else if (std::strcmp(argv[i], "-k") == 0 || std::strcmp(argv[i], "-K") == 0) {
+      options.keep_going = true;
     } else if (argv[i][0] == '-') {
       error(std::string("unknown option ") + argv[i] + " (see pkunzjr --help)");
       return pkunzjr::kUsage;
@@ -83,6 +103,11 @@ int pkunzjr_main(int argc, char** argv) {
   std::string folder = folder_path(target);
   pc::Dos::Placement place;
   uint16_t err = 0;
+  if (names_a_device(folder)) {
+    error(folder + ": names a DOS device, not a folder");
+    zip_discard(za);
+    return pkunzjr::kUsage;
+  }
   if (!dos.resolve_for_writing(folder, &place, &err)) {
     error(folder + ": not a folder on the drives that can be unpacked into");
     zip_discard(za);
@@ -104,6 +129,7 @@ int pkunzjr_main(int argc, char** argv) {
                              error};
   pkunzjr::Status status = pkunzjr::unpack(za, dos, folder, options, messages);
   zip_discard(za);
+  if (status != pkunzjr::kDone && !place.exists) ::rmdir(place.host.c_str());  // if still empty
   return status;
 }
 

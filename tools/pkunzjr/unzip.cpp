@@ -1,15 +1,14 @@
-// Unpacking: a check of every entry first, then each file through a temporary name.
+// Unpacking: a check of every entry first, then each file through a temporary name, put in
+// place when every entry is whole (or each at once, when asked to go on past failures).
 #include "tools/pkunzjr/unzip.h"
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "pc/dos/dos.h"
-#include "pc/services.h"
 #include "tools/pkunzjr/entry_name.h"
+#include "tools/pkunzjr/staging.h"
 
 namespace pkunzjr {
 
@@ -28,6 +27,7 @@ struct Entry {
   uint64_t size = 0;
   bool stored = false;
   bool executable = false;
+  std::string problem;  // why it cannot be unpacked, found before anything is written
 };
 
 std::string zip_message(zip_t* za) {
@@ -69,7 +69,7 @@ bool placement_ok(pc::Dos& dos, const std::string& full, std::string* why) {
 
 // Looks at every entry; false when the archive must be refused as a whole.
 bool survey(zip_t* za, pc::Dos& dos, const std::string& target, const Messages& msg,
-            std::vector<Entry>* out, int* failed) {
+            std::vector<Entry>* out) {
   zip_int64_t n = zip_get_num_entries(za, 0);
   if (n > kMaxEntries) {
     msg.error("the archive holds " + std::to_string(n) + " entries, more than the " +
@@ -81,8 +81,10 @@ bool survey(zip_t* za, pc::Dos& dos, const std::string& target, const Messages& 
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(za, zip_uint64_t(i), ZIP_FL_ENC_RAW, &st) != 0 || !st.name) {
-      msg.error("entry " + std::to_string(i) + ": " + zip_message(za));
-      ++*failed;
+      Entry e;
+      e.dos = "entry " + std::to_string(i);
+      e.problem = zip_message(za);
+      out->push_back(std::move(e));
       continue;
     }
     Entry e;
@@ -110,107 +112,21 @@ bool survey(zip_t* za, pc::Dos& dos, const std::string& target, const Messages& 
     e.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
     e.stored = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_STORE;
     e.executable = (mode & 0111) != 0;
-    if (e.dos.size() > kMaxDosPath) {
-      msg.error(e.dos + ": the path is too long for DOS");
-      ++*failed;
-    } else if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
-      msg.error(e.dos + ": encrypted entries are not supported");
-      ++*failed;
-    } else if (e.size > 0xFFFFFFFFu) {
-      msg.error(e.dos + ": larger than a DOS file can be");
-      ++*failed;
-    } else {
-      out->push_back(std::move(e));
-    }
+    if (e.dos.size() > kMaxDosPath)
+      e.problem = "the path is too long for DOS";
+    else if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+      e.problem = "encrypted entries are not supported";
+    else if (e.size > 0xFFFFFFFFu)
+      e.problem = "larger than a DOS file can be";
+    out->push_back(std::move(e));
   }
   return !hostile;
 }
 
-// Makes each missing folder of a DOS path, the path itself too when want_last.
-bool make_folders(pc::Dos& dos, const std::string& full, bool want_last, std::string* why) {
-  for (size_t cut = full.find('\\', 3);; cut = full.find('\\', cut + 1)) {
-    bool last = cut == std::string::npos;
-    if (last && !want_last) return true;
-    pc::Dos::Placement p;
-    uint16_t err = 0;
-    if (!dos.resolve_for_writing(full.substr(0, cut), &p, &err)) {
-      *why = "cannot be placed in the target";
-      return false;
-    }
-    if (!p.exists && ::mkdir(p.host.c_str(), 0777) != 0) {
-      *why = std::string("cannot make the folder: ") + std::strerror(errno);
-      return false;
-    }
-    if (p.exists && !p.is_dir) {
-      *why = "a file stands where a folder must be";
-      return false;
-    }
-    if (last) return true;
-  }
-}
-
-// A temporary file beside the final place, written through the DOS handles like any program's
-// file (so a full drive shows as it does to them), removed unless kept.
-class TempFile {
- public:
-  TempFile(pc::Dos& dos, const std::string& final_dos) : dos_(dos) {
-    name_ = final_dos.substr(0, final_dos.rfind('\\')) + "\\PKUNZJR.$$$";
-    pc::Dos::Placement p;
-    uint16_t err = 0;
-    if (!dos_.resolve_for_writing(name_, &p, &err) || p.is_dir) return;
-    host_ = p.host;
-    pc::Regs r = call(0x3C00, name_.data());
-    if (!r.cf) handle_ = r.ax;
-  }
-  ~TempFile() {
-    if (handle_ >= 0) call(0x3E00, nullptr, 0, uint16_t(handle_));
-    if (!kept_ && !host_.empty()) call(0x4100, name_.data());
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  bool ok() const { return handle_ >= 0; }
-  // False when the drive took less than all of it (full) or refused it.
-  bool write(const char* p, size_t n) {
-    while (n > 0) {
-      uint16_t chunk = uint16_t(n < 0x8000 ? n : 0x8000);
-      pc::Regs r = call(0x4000, const_cast<char*>(p), chunk, uint16_t(handle_));
-      if (r.cf || r.ax != chunk) return false;
-      p += chunk;
-      n -= chunk;
-    }
-    return true;
-  }
-  // Closes the file and puts it in place of `final_host`.
-  bool keep_as(const std::string& final_host, bool executable) {
-    bool ok = !call(0x3E00, nullptr, 0, uint16_t(handle_)).cf;
-    handle_ = -1;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ok = ok && ::chmod(host_.c_str(), (executable ? 0777 : 0666) & ~mask) == 0;
-    if (!ok || ::rename(host_.c_str(), final_host.c_str()) != 0) return false;
-    kept_ = true;
-    return true;
-  }
-
- private:
-  pc::Regs call(uint16_t ax, char* name, uint16_t cx = 0, uint16_t bx = 0) {
-    pc::Regs r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    dos_.int21(r, name);
-    return r;
-  }
-  pc::Dos& dos_;
-  std::string name_, host_;
-  int handle_ = -1;
-  bool kept_ = false;
-};
-
-// Unpacks one file; false with the reason.
-bool unpack_file(zip_t* za, pc::Dos& dos, const Entry& e, const Options& o, uint64_t* budget,
-                 std::string* why) {
-  if (!make_folders(dos, e.dos, false, why)) return false;
+// Writes one file under its temporary name; false with the reason.
+bool stage_file(zip_t* za, pc::Dos& dos, Staging& staging, const Entry& e, size_t tag,
+                const Options& o, uint64_t* budget, std::string* why) {
+  if (!staging.make_folders(e.dos, false, why)) return false;
   pc::Dos::Placement p;
   uint16_t err = 0;
   if (!dos.resolve_for_writing(e.dos, &p, &err)) {
@@ -225,11 +141,7 @@ bool unpack_file(zip_t* za, pc::Dos& dos, const Entry& e, const Options& o, uint
     *why = "is there already and was kept (-o replaces files)";
     return false;
   }
-  TempFile tmp(dos, e.dos);
-  if (!tmp.ok()) {
-    *why = "cannot write in the folder";
-    return false;
-  }
+  if (!staging.open(e.dos, why)) return false;
   zip_file_t* zf = zip_fopen_index(za, e.index, 0);
   if (!zf) {
     *why = "damaged: " + zip_message(za);
@@ -252,7 +164,7 @@ bool unpack_file(zip_t* za, pc::Dos& dos, const Entry& e, const Options& o, uint
       ok = false;
       break;
     }
-    if (!tmp.write(buf, size_t(k))) {
+    if (!staging.write(buf, size_t(k))) {
       *why = "write failed: the drive is full or refuses it";
       ok = false;
       break;
@@ -269,11 +181,16 @@ bool unpack_file(zip_t* za, pc::Dos& dos, const Entry& e, const Options& o, uint
   }
   if (!ok) return false;
   *budget -= total;
-  if (!tmp.keep_as(p.host, e.executable)) {
-    *why = std::string("cannot put the file in place: ") + std::strerror(errno);
-    return false;
-  }
-  return true;
+  return staging.close(p.host, e.executable, tag, why);
+}
+
+// The entries' final names and the folders above them, below the target.
+void reserve_names(Staging& staging, const std::vector<Entry>& entries, size_t target_size) {
+  for (const Entry& e : entries)
+    for (size_t cut = e.dos.find('\\', target_size);; cut = e.dos.find('\\', cut + 1)) {
+      staging.reserve(e.dos.substr(0, cut));
+      if (cut == std::string::npos) break;
+    }
 }
 
 }  // namespace
@@ -293,26 +210,41 @@ zip_t* open_archive(const std::string& host_path, std::string* why) {
 Status unpack(zip_t* za, pc::Dos& dos, const std::string& target, const Options& o,
               const Messages& msg) {
   std::vector<Entry> entries;
-  int failed = 0;
-  if (!survey(za, dos, target, msg, &entries, &failed)) {
+  if (!survey(za, dos, target, msg, &entries)) {
     msg.error("the archive was refused; nothing was unpacked");
     return kRefused;
   }
+  Staging staging(dos);
+  reserve_names(staging, entries, target.size());
   uint64_t budget = o.max_bytes;
-  int files = 0;
-  for (const Entry& e : entries) {
-    std::string why;
-    bool ok = e.name.dir ? make_folders(dos, e.dos, true, &why)
-                         : unpack_file(za, dos, e, o, &budget, &why);
-    if (!ok) {
-      msg.error(e.dos + ": " + why);
-      ++failed;
-      continue;
+  int files = 0, failed = 0;
+  auto in_place = [&](size_t i) {
+    const Entry& e = entries[i];
+    msg.progress(std::string(e.stored ? "  Extracting: " : "  Inflating: ") + e.dos);
+    ++files;
+  };
+  size_t stopped_at = 0;
+  std::string why;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    why = e.problem;
+    bool ok = why.empty() && (e.name.dir ? staging.make_folders(e.dos, true, &why)
+                                         : stage_file(za, dos, staging, e, i, o, &budget, &why));
+    if (ok && o.keep_going) ok = staging.commit(in_place, &stopped_at, &why);
+    if (ok) continue;
+    msg.error(e.dos + ": " + why);
+    staging.discard();
+    if (!o.keep_going) {
+      msg.error("stopped at the first entry that failed; nothing was unpacked, " + target +
+                " is as it was");
+      return kEntryFailed;
     }
-    if (!e.name.dir) {
-      msg.progress(std::string(e.stored ? "  Extracting: " : "  Inflating: ") + e.dos);
-      ++files;
-    }
+    ++failed;
+  }
+  if (!o.keep_going && !staging.commit(in_place, &stopped_at, &why)) {
+    msg.error(entries[stopped_at].dos + ": " + why);
+    msg.error("stopped there; " + std::to_string(files) + " files were put in place before it");
+    return kEntryFailed;
   }
   msg.progress(std::to_string(files) + (files == 1 ? " file" : " files") + " unpacked into " +
                target + (failed ? ", " + std::to_string(failed) + " not" : ""));

@@ -3,8 +3,10 @@
 // before anything is written: an entry that could land outside the target (see entry_name.h), a
 // symbolic-link or device entry, a name that meets a link already in the target, or more than
 // 4096 entries refuse the archive, and nothing is unpacked. Each file is then written beside its
-// final place under a temporary name and renamed over it only when its data and CRC are whole,
-// so a damaged entry never leaves a half-written file or spoils the one it would have replaced.
+// final place under a temporary name of its own, made only if nothing has that name, and renamed
+// over its final name only when its data and CRC are whole. Unless asked to go on past a failed
+// entry, no file is put in place before every entry is whole: a damaged entry or a drive that
+// fills up leaves every file in the target as it was, and what was written for it is removed.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,13 +21,15 @@ namespace pkunzjr {
 
 enum Status {
   kDone = 0,         // every entry unpacked
-  kEntryFailed = 1,  // some entries were not: damaged data, a write that failed, a file kept
+  kEntryFailed = 1,  // an entry was not (damaged data, a write that failed, a file kept): without
+                     // keep_going nothing was unpacked, with it the others were
   kUsage = 2,        // bad arguments, no archive, not a zip archive, no target folder
   kRefused = 3,      // a hostile archive, or one of more entries than unpacked: nothing was
 };
 
 struct Options {
   bool overwrite = false;           // -o: replace files that exist
+  bool keep_going = false;          // -k: put each whole entry in place and go on past failures
   uint64_t max_bytes = UINT64_MAX;  // what the entries may expand to, together
 };
 

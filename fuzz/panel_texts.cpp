@@ -17,6 +17,7 @@
 #include "fuzz/screen_feeder.h"
 #include "fuzz/temp_drive.h"
 #include "panel/panel.h"
+#include "panel/printer/reset.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
 #include "panel/viewer.h"
@@ -98,7 +99,7 @@ struct World {
     m.set_frontend(std::move(feeder));
     user->start({}, [](pc::Machine& mm) { mm.keyboard().push(fuzz_support::kEsc); });
     panel::reset_spine_for_tests();
-    panel::reset_printer_state();
+    panel::reset_link_for_tests();
     static char argv0[] = "C:\\QX2740\\INKDESK.EXE";
     static char* argv[] = {argv0, nullptr};
     panel::start_up(1, argv);
@@ -259,9 +260,8 @@ void end_run() {
   if (!world_slot()) return;
   {
     pc::CurrentMachine use(world_slot()->box.machine());
-    panel::set_status_display(nullptr);
     panel::reset_spine_for_tests();
-    panel::reset_printer_state();
+    panel::reset_link_for_tests();  // the status display with the poll
     tk::mou_reset_for_tests();
     tk::reset_display();
   }

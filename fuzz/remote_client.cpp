@@ -93,6 +93,17 @@ class Daemon {
     return requests_.size();
   }
   const std::vector<Answer>& answers() const { return answers_; }
+  // Returns once the daemon has closed every connection made so far: it takes them in turn, and
+  // with no answers left it closes one at its first request. Nothing of an input is then left
+  // to happen on the daemon's thread (another target in the same process counts open files).
+  void sync() {
+    std::string error;
+    const int fd = sim::connect_unix(path_, 1000, &error);
+    Bytes body;
+    if (fd >= 0 && wire::send_frame(fd, Bytes{wire::kStatusRegister}, 1000))
+      wire::recv_frame(fd, &body, 5000);
+    if (fd >= 0) close(fd);
+  }
 
  private:
   void run() {
@@ -303,6 +314,7 @@ bool one(const uint8_t* data, size_t size) {
   }
   remote.reset();
   d.set_answers({});  // the input's answers and requests go with it (the fuzzer counts what stays)
+  d.sync();
   return true;
 }
 

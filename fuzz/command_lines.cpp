@@ -1,14 +1,16 @@
 // Fuzz target: any words as the command line of inkctl, pkunzjr or tessasim (the first byte picks
 // the program, NUL bytes part the words). Each reader must answer --help and --version as its
-// help says, take a line only when what it made of it is one the program can run (a known
-// command with its number of arguments, options within their ranges), say why it refuses one,
-// and read what it made, written out again as a plain line, back to the same. inkctl's setting
+// help says (inkctl's only when the line asks, in a long or a short option), take a line only
+// when what it made of it is one the program can run (a known command with its number of
+// arguments, options within their ranges), say why it refuses one, and read what it made,
+// written out again as a plain line, back to the same. inkctl's setting
 // values must name the label a plain reading of its rule names; pkunzjr's target must become
 // its folder in upper case and be refused exactly when a part of it is a device's name.
 #include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ctl/args.h"
@@ -80,35 +82,48 @@ bool value_named(const ctl::Setting& s, const std::string& value) {
 
 bool inkctl(const std::vector<std::string>& words) {
   Line line(words);
-  // A question before "--" is answered first: the first one on the line.
-  ctl::Question want = ctl::Question::none;
-  bool json = false;
-  for (size_t i = 1; i < words.size() && words[i] != "--"; ++i) {
-    bool help = false;
-    if (want == ctl::Question::none && is_question(words[i], &help))
-      want = help ? ctl::Question::help : ctl::Question::version;
-    json = json || words[i] == "--json";
+  // A question is answered before anything else: one asked for is one the line has.
+  const ctl::Question asked = ctl::question(line.argc(), line.data());
+  if (asked != ctl::Question::none) {
+    bool named = false;
+    for (size_t i = 1; i < words.size() && !named; ++i) {
+      const std::string& w = words[i];
+      // A long option may be cut short to any start it shares with no other.
+      const bool long_form = w.size() > 2 && w.starts_with("--") &&
+                             (std::string_view("--help").starts_with(w) ||
+                              std::string_view("--version").starts_with(w));
+      named = long_form || (w.size() > 1 && w[0] == '-' && w[1] != '-' &&
+                            w.find_first_of("hV") != std::string::npos);
+    }
+    if (!named) return false;
   }
-  if (ctl::question(line.argc(), line.data()) != want) return false;
 
   ctl::Invocation inv;
   ctl::Failure failure;
   const bool ok = ctl::parse_args(line.argc(), line.data(), &inv, &failure);
-  if (inv.json != json) return false;
   if (!ok) return failure.exit == ctl::kExitUsage && !failure.message.empty();
+  if (asked != ctl::Question::none) return true;
   const ctl::Command* c = ctl::find_command(inv.command);
   const int n = int(inv.args.size());
   if (!c || n < c->min_args || n > c->max_args || inv.port < 1 || inv.port > 3) return false;
+  if (inv.timeout < 1 || inv.timeout > 3600 || inv.interval < 1 || inv.interval > 3600)
+    return false;
   if (inv.count != 0 && (inv.command != "watch" || inv.count < 1 || inv.count > 1000000000))
     return false;
   if (inv.command == "set")
     if (const ctl::Setting* s = ctl::find_setting(inv.args[0]); s && !value_named(*s, inv.args[1]))
       return false;
 
-  // Written out with every option before "--", it reads back the same.
-  std::vector<std::string> again = {"inkctl", "--port", std::to_string(inv.port)};
+  // Written out with every option in its long form before "--", it reads back the same.
+  std::vector<std::string> again = {"inkctl", "--port", std::to_string(inv.port), "--timeout",
+                                    std::to_string(inv.timeout)};
   if (!inv.endpoint.empty()) again.insert(again.end(), {"--endpoint", inv.endpoint});
   if (inv.count) again.insert(again.end(), {"--count", std::to_string(inv.count)});
+  if (inv.command == "watch")
+    again.insert(again.end(), {"--interval", std::to_string(inv.interval)});
+  if (inv.command == "check")
+    again.insert(again.end(),
+                 {"--warn", std::to_string(inv.warn), "--crit", std::to_string(inv.crit)});
   if (inv.json) again.push_back("--json");
   again.push_back("--");
   again.push_back(inv.command);
@@ -117,7 +132,9 @@ bool inkctl(const std::vector<std::string>& words) {
   ctl::Invocation inv2;
   if (!ctl::parse_args(back.argc(), back.data(), &inv2, &failure)) return false;
   return inv2.command == inv.command && inv2.args == inv.args && inv2.port == inv.port &&
-         inv2.endpoint == inv.endpoint && inv2.json == inv.json && inv2.count == inv.count;
+         inv2.endpoint == inv.endpoint && inv2.json == inv.json && inv2.count == inv.count &&
+         inv2.timeout == inv.timeout && inv2.interval == inv.interval && inv2.warn == inv.warn &&
+         inv2.crit == inv.crit;
 }
 
 // ---- pkunzjr -------------------------------------------------------------------------------

@@ -1,10 +1,12 @@
-// Options may stand before or after the command; "--" ends them.
+// Options may stand before or after the command and "--" ends them, as getopt_long has it: a
+// word that begins with "-" is an option, so a negative number is refused as one.
 #include "ctl/args.h"
 
+#include <getopt.h>
+
 #include <charconv>
-#include <cstring>
 #include <filesystem>
-#include <string_view>
+#include <vector>
 
 #include "pc/settings.h"
 
@@ -20,26 +22,13 @@ bool whole_number(std::string_view t, long lo, long hi, long* out) {
 
 namespace {
 
-// "sim", "none", or one of the kinds that carry a path.
+constexpr long kMaxSeconds = 3600;
+
+// "auto", "sim", "none", or one of the kinds that carry a path.
 bool endpoint_known(std::string_view endpoint) {
-  if (endpoint == "sim" || endpoint == "none") return true;
+  if (endpoint == "auto" || endpoint == "sim" || endpoint == "none") return true;
   for (std::string_view kind : {"sim:", "usblp:", "file:"})
     if (endpoint.size() > kind.size() && endpoint.substr(0, kind.size()) == kind) return true;
-  return false;
-}
-
-// "--name value" or "--name=value": true when arg is the option, with *value set (nullptr when
-// the value is missing).
-bool option(std::string_view name, int argc, char** argv, int* i, const char** value) {
-  std::string_view arg = argv[*i];
-  if (arg == name) {
-    *value = *i + 1 < argc ? argv[++*i] : nullptr;
-    return true;
-  }
-  if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
-    *value = argv[*i] + name.size() + 1;
-    return true;
-  }
   return false;
 }
 
@@ -49,68 +38,145 @@ bool port_number(std::string_view t, long* out) {
   return whole_number(t, 1, 3, out);
 }
 
-bool is_option(const char* arg) {
-  // A negative number is an argument (and a bad one for every command that takes numbers).
-  return arg[0] == '-' && arg[1] != '\0' && !(arg[1] >= '0' && arg[1] <= '9');
+// Each option: its letter, its long name, and what its value must be ("" for none).
+struct Spec {
+  char letter;
+  const char* name;
+  const char* takes;  // the usage failure for a bad or missing value
+};
+const Spec kSpecs[] = {
+    {'p', "port", "takes 1, 2, 3 or LPT1, LPT2, LPT3"},
+    {'e', "endpoint", "takes auto, sim, sim:<socket>, usblp:<device>, file:<path> or none"},
+    {'s', "sim", ""},
+    {'j', "json", ""},
+    {'t', "timeout", "takes a number of seconds from 1 to 3600"},
+    {'n', "count", "takes a number of reports from 1 on"},
+    {'i', "interval", "takes a number of seconds from 1 to 3600"},
+    {'w', "warn", "takes an ink level from 0 to 7"},
+    {'c', "crit", "takes an ink level from 0 to 7"},
+    {'h', "help", ""},
+    {'V', "version", ""},
+};
+
+const Spec* spec_of(int letter) {
+  for (const Spec& s : kSpecs)
+    if (s.letter == letter) return &s;
+  return nullptr;
+}
+
+std::string shown(const Spec& s) {
+  return std::string("--") + s.name;
+}
+
+// The value of option s into *inv; false when it is not one the option takes.
+bool take(const Spec& s, const char* value, Invocation* inv) {
+  long n = 0;
+  switch (s.letter) {
+    case 'p':
+      if (!port_number(value, &n)) return false;
+      inv->port = int(n);
+      return true;
+    case 'e':
+      if (!endpoint_known(value)) return false;
+      inv->endpoint = value;
+      return true;
+    case 't':
+      return whole_number(value, 1, kMaxSeconds, &inv->timeout);
+    case 'n':
+      return whole_number(value, 1, 1000000000, &inv->count);
+    case 'i':
+      return whole_number(value, 1, kMaxSeconds, &inv->interval);
+    case 'w':
+      return whole_number(value, 0, 7, &inv->warn);
+    case 'c':
+      return whole_number(value, 0, 7, &inv->crit);
+    case 'j':
+      inv->json = true;
+      return true;
+    case 's':
+      inv->endpoint = "sim";  // the simulated printer, as --endpoint sim
+      return true;
+    case 'h':
+      if (inv->question == Question::none) inv->question = Question::help;
+      return true;
+    case 'V':
+      if (inv->question == Question::none) inv->question = Question::version;
+      return true;
+  }
+  return false;
+}
+
+// Every option on the line, in order, whatever fails: the first failure goes to *failure, and
+// the words that are no options to *words. The letters given are set in *given.
+void scan(int argc, char** argv, Invocation* inv, std::string* failure,
+          std::vector<std::string>* words, std::string* given) {
+  std::vector<option> longs;
+  std::string letters = ":";  // a missing value is told apart from an unknown option
+  for (const Spec& s : kSpecs) {
+    longs.push_back({s.name, *s.takes ? required_argument : no_argument, nullptr, s.letter});
+    letters += s.letter;
+    if (*s.takes) letters += ':';
+  }
+  longs.push_back({});
+  // getopt_long puts the words after the options in the vector it is given; argv stays as it was.
+  std::vector<char*> args(argv, argv + argc);
+  args.push_back(nullptr);
+  opterr = 0;
+  optind = 0;  // a fresh scan, whatever scanned before
+  int c;
+  while ((c = getopt_long(argc, args.data(), letters.c_str(), longs.data(), nullptr)) != -1) {
+    std::string why;
+    if (c == '?') {
+      const std::string arg = optopt ? std::string("-") + char(optopt) : args[optind - 1];
+      why = "no option " + arg.substr(0, 40);
+    } else if (const Spec* s = spec_of(c == ':' ? optopt : c); !s) {
+      why = "no option";
+    } else if (c == ':' || !take(*s, optarg, inv)) {
+      why = shown(*s) + " " + s->takes;
+    } else {
+      *given += char(c);
+    }
+    if (failure->empty()) *failure = why;
+  }
+  for (int i = optind; i < argc; ++i) words->emplace_back(args[i]);
 }
 
 }  // namespace
 
 Question question(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--") == 0) break;
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
-      return Question::help;
-    if (std::strcmp(argv[i], "--version") == 0) return Question::version;
-  }
-  return Question::none;
+  Invocation inv;
+  std::string failure, given;
+  std::vector<std::string> words;
+  scan(argc, argv, &inv, &failure, &words, &given);
+  return inv.question;
 }
 
 bool parse_args(int argc, char** argv, Invocation* inv, Failure* failure) {
-  // --json counts even on a line that fails, so that the failure is said as JSON.
-  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
-    if (std::strcmp(argv[i], "--json") == 0) inv->json = true;
-
+  std::string why, given;
+  std::vector<std::string> words;
+  scan(argc, argv, inv, &why, &words, &given);
+  const Command* c = words.empty() ? nullptr : find_command(words[0]);
+  if (c) inv->command = c->name;
   auto bad = [failure](const std::string& message) {
     *failure = usage(message);
     return false;
   };
-  bool ended = false, count_given = false;
-  std::vector<std::string> words;
-  for (int i = 1; i < argc; ++i) {
-    const char* value = nullptr;
-    long n = 0;
-    if (ended || !is_option(argv[i])) {
-      words.emplace_back(argv[i]);
-    } else if (std::strcmp(argv[i], "--") == 0) {
-      ended = true;
-    } else if (std::strcmp(argv[i], "--json") == 0) {
-      inv->json = true;
-    } else if (option("--port", argc, argv, &i, &value)) {
-      if (!value || !port_number(value, &n)) return bad("--port takes 1, 2, 3 or LPT1, LPT2, LPT3");
-      inv->port = int(n);
-    } else if (option("--endpoint", argc, argv, &i, &value)) {
-      if (!value || !endpoint_known(value))
-        return bad("--endpoint takes sim, sim:<socket>, usblp:<device>, file:<path> or none");
-      inv->endpoint = value;
-    } else if (option("--count", argc, argv, &i, &value)) {
-      if (!value || !whole_number(value, 1, 1000000000, &n))
-        return bad("--count takes a number of reports from 1 on");
-      inv->count = n;
-      count_given = true;
-    } else {
-      return bad(std::string("no option ") + std::string(argv[i]).substr(0, 40));
-    }
-  }
+  if (!why.empty()) return bad(why);
   if (words.empty()) return bad("a command is needed");
-  const Command* c = find_command(words[0]);
   if (!c) return bad("no command \"" + words[0].substr(0, 40) + "\"");
-  inv->command = words[0];
   inv->args.assign(words.begin() + 1, words.end());
   const int n = int(inv->args.size());
   if (n < c->min_args || n > c->max_args)
     return bad(std::string("usage: inkctl ") + c->name + (*c->args ? " " : "") + c->args);
-  if (count_given && inv->command != "watch") return bad("--count is for watch");
+  // The options that belong to one command.
+  const struct {
+    char letter;
+    const char* command;
+  } owners[] = {{'n', "watch"}, {'i', "watch"}, {'w', "check"}, {'c', "check"}};
+  for (const auto& o : owners)
+    if (given.find(o.letter) != std::string::npos && inv->command != o.command)
+      return bad(shown(*spec_of(o.letter)) + " is for " + o.command);
+  if (inv->crit > inv->warn) return bad("--crit must not be above --warn");
   return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// inkctl's command line: options anywhere, the command and its arguments.
+// inkctl's command line: short and long options anywhere (getopt_long), the command and its
+// arguments.
+#include <string>
 #include <string_view>
 
 #include "ctl/commands.h"
@@ -7,12 +9,12 @@
 
 namespace ctl {
 
-// What --help or --version anywhere on the line asks for, answered before anything else.
-enum class Question { none, help, version };
+// What --help or --version anywhere on the line asks for, answered before anything else, even
+// on a line that is wrong otherwise.
 Question question(int argc, char** argv);
 
-// Parses the line into *inv; false and a usage *failure when inkctl cannot run it. --json is
-// taken even then, so the failure can be said as JSON.
+// Parses the line into *inv; false and a usage *failure when inkctl cannot run it. --json and
+// the command are taken even then, so the failure can be said as JSON, or as check says it.
 bool parse_args(int argc, char** argv, Invocation* inv, Failure* failure);
 
 // Whether t is all a decimal number from lo to hi (into *out).

@@ -42,7 +42,7 @@ int refused(const Invocation& inv) {
 }
 
 Failure no_cartridge() {
-  return {kExitNotReady, "no-cartridge", trimmed(panel::MSG_Result_UnknownInk)};
+  return {kExitNotReady, "no-cartridge", on_port(trimmed(panel::MSG_Result_UnknownInk))};
 }
 
 bool value_taken(const Setting& s, int want) {
@@ -57,8 +57,9 @@ int change(const Invocation& inv, Report r, int menu, int row, int value, const 
     case panel::Change::not_sent:
       return refused(inv);
     case panel::Change::not_read_back:
-      return fail(inv, {kExitFailed, "no-read-back",
-                        "the command was sent, but " + trimmed(panel::MSG_Result_UnknownSet)});
+      return fail(inv,
+                  {kExitFailed, "no-read-back",
+                   on_port("the command was sent, but " + trimmed(panel::MSG_Result_UnknownSet))});
     case panel::Change::read_back:
     case panel::Change::remembered:
       break;
@@ -76,15 +77,15 @@ int change(const Invocation& inv, Report r, int menu, int row, int value, const 
   r.text("message", "Result", trimmed(panel::MSG_Result_SetOK));
   r.object("changed", any ? "Also changed" : "", changed);
   if (target && !value_taken(*target, want))
-    return fail(inv,
-                {kExitFailed, "not-taken",
-                 std::string(target->name) + ": the command was sent, but the printer reports " +
-                     current_text(*target)});
+    return fail(
+        inv, {kExitFailed, "not-taken",
+              on_port(std::string(target->name) +
+                      ": the command was sent, but the printer reports " + current_text(*target))});
   return answer(inv, r);
 }
 
 int job_done(const Invocation& inv, const char* command, const char* message) {
-  Report r;
+  Report r = heading();
   r.text("command", "Command", command).text("message", "Result", trimmed(message));
   return answer(inv, r);
 }
@@ -116,7 +117,7 @@ int run_set(const Invocation& inv) {
   int exit = kExitOk;
   if (!start(inv, &exit)) return exit;
   const std::vector<std::string> before = snapshot();
-  Report r;
+  Report r = heading();
   r.text("setting", "Setting", s->name);
   if (takes_number(*s)) {
     if (want == panel::LINES) {
@@ -142,7 +143,7 @@ int run_defaults(const Invocation& inv) {
   int exit = kExitOk;
   if (!start(inv, &exit)) return exit;
   const std::vector<std::string> before = snapshot();
-  Report r;
+  Report r = heading();
   r.text("defaults", "Defaults", value_name(panel::value_label(row->list, which)));
   return change(inv, r, row->menu, row->row, which, nullptr, before, 0);
 }
@@ -182,7 +183,7 @@ int run_align(const Invocation& inv) {
   if (print) {
     if (panel::setting(black ? panel::kPatternsBlack : panel::kPatternsColour) == -1)
       return refused(inv);
-    Report r;
+    Report r = heading();
     r.text("command", "Command", "align")
         .text("message", "Result", trimmed(panel::MSG_Result_BidiSet))
         .text("next", "Then", "inkctl align 1-5");
@@ -191,7 +192,7 @@ int run_align(const Invocation& inv) {
   panel::BIDI_SET = int16_t(pattern - 1);
   if (panel::setting(black ? panel::kPatternBlack : panel::kPatternColour) == -1)
     return refused(inv);
-  Report r;
+  Report r = heading();
   r.text("command", "Command", "align")
       .number("pattern", "Pattern", pattern)
       .text("message", "Result", trimmed(panel::MSG_Result_BidiOK));
@@ -205,10 +206,10 @@ int run_reset_ink(const Invocation& inv) {
   if (panel::setting(panel::INKCOLOR == 1 ? panel::kInkResetBlack : panel::kInkResetColour) == -1)
     return refused(inv);
   panel::check_inklevel();
-  Report r;
+  Report r = heading();
   r.text("command", "Command", "reset-ink")
       .text("message", "Result", trimmed(panel::MSG_Result_SetOK));
-  add_ink(r);
+  panel::add_ink(r);
   return answer(inv, r);
 }
 

@@ -2,12 +2,10 @@
 // command line is inkctl's.
 #include "ctl/link.h"
 
-#include <cstdio>
-
+#include "ctl/deadline.h"
 #include "panel/printer/bidi.h"
 #include "panel/printer/detect.h"
 #include "panel/printer/exchange.h"
-#include "panel/printer/outcomes.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
 #include "pc/dos/dos.h"
@@ -21,9 +19,8 @@ namespace ctl {
 
 namespace {
 
-std::string port_name(int lpt) {
-  return "LPT" + std::to_string(lpt);
-}
+bool g_attached = false;
+pc::Lpt::Description g_port;  // what stands behind the attached port
 
 // The two lines of a detection error as one sentence.
 std::string error_lines(const char* const lines[2]) {
@@ -32,22 +29,44 @@ std::string error_lines(const char* const lines[2]) {
 
 }  // namespace
 
-std::string trimmed(const char* text) {
-  std::string s = text ? text : "";
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 void attach(int lpt) {
   pc::Machine& m = pc::current();
   if (!m.lpt().driver_loaded()) pc::add_bidi_devices(m);
   panel::LPT = int16_t(lpt);
   panel::set_port_name();
+  g_port = m.lpt().describe(lpt);
+  g_attached = true;
+}
+
+bool attached() {
+  return g_attached;
+}
+
+void add_heading(panel::Report& r) {
+  panel::add_port(r, panel::LPT, g_port.endpoint, g_port.simulated);
+}
+
+panel::Report heading() {
+  panel::Report r;
+  add_heading(r);
+  return r;
+}
+
+std::string endpoint_text() {
+  return g_port.endpoint + (g_port.simulated ? " (simulated printer)" : "");
+}
+
+std::string on_port(const std::string& reason) {
+  return "LPT" + std::to_string(panel::LPT) + ": " + reason;
+}
+
+std::string port_problem() {
+  auto endpoint = pc::current().lpt().endpoint(panel::LPT);
+  return endpoint ? endpoint->link_problem() : std::string();
 }
 
 Failure detection_failure(const Detection& d, int lpt) {
-  const std::string on = port_name(lpt) + ": ";
+  const std::string on = "LPT" + std::to_string(lpt) + ": ";
   const std::string because = d.problem.empty() ? "" : " (" + d.problem + ")";
   switch (d.code) {
     case 0:
@@ -62,9 +81,9 @@ Failure detection_failure(const Detection& d, int lpt) {
       return {kExitFailed, "no-reply", on + error_lines(panel::MSG_Init_Comm_Err) + because};
     case panel::kInitDeviceIdErr:
       if (d.id_empty) return {kExitNoPrinter, "no-printer", on + "no printer answers." + because};
-      return {
-          kExitNotOurs, "not-our-printer",
-          on + error_lines(panel::MSG_Init_DeviceID_Err) + " It says: " + panel::device_id_text()};
+      return {kExitNotOurs, "not-our-printer",
+              on + error_lines(panel::MSG_Init_DeviceID_Err) +
+                  " It says: " + panel::device_id_report_text()};
     case panel::kInitOfflineErr:
       return {kExitNotReady, "not-ready", on + error_lines(panel::MSG_Init_Offline_Err) + because};
     default:
@@ -79,20 +98,29 @@ Failure detection_failure(const Detection& d, int lpt) {
 bool detect(bool watching, Failure* failure) {
   const int lpt = panel::LPT;
   if (!panel::lpt_present(lpt)) {
-    char text[64];
-    std::snprintf(text, sizeof text, panel::MSG_Result_PortNotSupport, lpt);
-    *failure = {kExitNoPrinter, "no-printer", text};
+    // An endpoint that could not be made says why, naming its device or daemon.
+    *failure = {kExitNoPrinter, "no-printer",
+                on_port(g_port.problem.empty()
+                            ? "no such port on this PC (its endpoint is " + g_port.endpoint + ")"
+                            : g_port.problem)};
     return false;
   }
   Detection d;
   d.code = panel::detect_printer();
-  panel::STATUS = int16_t(panel::detection_status(d.code));
   panel::start_time = panel::current_time = pc::time();
+  if (cut_short()) {
+    // Whatever code the detection left (0 for a step it did not try), it did not finish: a
+    // communication error, which a watch's poll tries again at its growing interval.
+    panel::STATUS = panel::kStatusComm;
+    *failure = timeout_failure();
+    return watching;
+  }
+  panel::STATUS = int16_t(panel::detection_status(d.code));
   if (d.code == 0) return true;
   // Whether "not ready" was a busy channel: the device ID query says so by its result.
   d.busy = d.code == panel::kInitPrinterErr && panel::check_deviceID() == panel::kExchangeBusy;
-  d.id_empty = panel::device_id_text()[0] == '\0';
-  if (auto endpoint = pc::current().lpt().endpoint(lpt)) d.problem = endpoint->link_problem();
+  d.id_empty = panel::device_id_report_text().empty();
+  d.problem = port_problem();
   *failure = detection_failure(d, lpt);
   if (watching && d.code != panel::kInitDriverErr) return true;
   return false;
@@ -101,11 +129,6 @@ bool detect(bool watching, Failure* failure) {
 void poll_now() {
   panel::start_time = pc::time() - panel::Delay_time;
   panel::check_printer();
-}
-
-std::string status_text() {
-  const int s = panel::STATUS;
-  return s >= 0 && s < 16 ? trimmed(panel::MSG_Printer_Status[s]) : std::string("Unknown");
 }
 
 }  // namespace ctl

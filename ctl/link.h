@@ -4,16 +4,34 @@
 #include <string>
 
 #include "ctl/exit.h"
+#include "panel/printer/report.h"
 
 namespace ctl {
 
+using panel::status_text;
+using panel::trimmed;
+
 // Readies port lpt (1-3): the reverse-channel devices (inkctl needs no PORTLINK.SYS line on a
-// drive), LPT and the channel's device name. The poll shows nothing on a screen.
+// drive), LPT and the channel's device name, and what stands behind the port. The poll shows
+// nothing on a screen.
 void attach(int lpt);
+// Whether attach has run: from then on every report names the port and its endpoint.
+bool attached();
+// The fields every report begins with: the port, its endpoint, whether that is simulated.
+panel::Report heading();
+void add_heading(panel::Report& r);
+// The endpoint as a report's one-line form says it: "sim (simulated printer)".
+std::string endpoint_text();
+
+// A reason on the port: "LPT1: " and the reason.
+std::string on_port(const std::string& reason);
+// Why the port's endpoint could not reach the printer the last time, or "".
+std::string port_problem();
 
 // Runs the panel's start-up detection and sets STATUS as the panel does. False and *failure
 // when the printer cannot serve a command. With watching, a port whose printer is there but not
-// ready, busy or unknown is no failure: the poll takes over, as after Ignore in the panel.
+// ready, busy, unknown or too slow to answer is no failure: the poll takes over, as after Ignore
+// in the panel.
 bool detect(bool watching, Failure* failure);
 
 // What a failed detection found: its error code, and what says more than the code does.
@@ -28,11 +46,5 @@ Failure detection_failure(const Detection& d, int lpt);
 
 // One status poll now, as the panel's loop makes one every 2 seconds.
 void poll_now();
-
-// The status text of STATUS, trimmed ("Printer is Ready").
-std::string status_text();
-
-// A text of the panel's, trimmed of the blanks that pad it on the screen.
-std::string trimmed(const char* text);
 
 }  // namespace ctl

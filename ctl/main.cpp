@@ -14,8 +14,10 @@
 namespace {
 
 ctl::Invocation g_invocation;
+bool g_ran = false;  // the machine was built and the command started
 
 int inkctl_main(int, char**) {
+  g_ran = true;
   return ctl::run_command(g_invocation);
 }
 
@@ -31,8 +33,10 @@ int inkctl(int argc, char** argv) {
       break;
   }
   ctl::Failure failure;
-  if (!ctl::parse_args(argc, argv, &g_invocation, &failure))
-    return ctl::fail(g_invocation, failure);
+  const bool parsed = ctl::parse_args(argc, argv, &g_invocation, &failure);
+  const bool check = g_invocation.command == "check";
+  if (!parsed)
+    return check ? ctl::check_failure(g_invocation, failure) : ctl::fail(g_invocation, failure);
   pc::ToolOptions options;
   options.trace = true;
   options.unreachable_ports = true;
@@ -42,11 +46,18 @@ int inkctl(int argc, char** argv) {
       s.set("lpt" + std::to_string(inv.port), "endpoint", ctl::endpoint_setting(inv.endpoint));
     return true;
   };
-  return pc::run_tool(argc, argv, inkctl_main, options);
+  const int status = pc::run_tool(argc, argv, inkctl_main, options);
+  // The machine settings kept the check from being made; what was wrong is said above.
+  if (check && !g_ran)
+    return ctl::check_failure(g_invocation,
+                              {ctl::kExitUsage, "setup", "the machine settings cannot be used"});
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return ctl::close_output(inkctl(argc, argv));
+  const int status = ctl::close_output(inkctl(argc, argv));
+  // A check whose line could not be written has told the monitoring nothing.
+  return g_invocation.command == "check" && ctl::output_lost() ? ctl::kCheckUnknown : status;
 }

@@ -26,6 +26,10 @@ bool put_out(std::string_view text) {
   return false;
 }
 
+bool output_lost() {
+  return g_write_errno != 0;
+}
+
 int close_output(int status) {
   errno = 0;
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) note_failure(errno);

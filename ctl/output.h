@@ -11,5 +11,7 @@ bool put_out(std::string_view text);
 // Flushes and closes standard output at the end of the program: a write that failed, now or
 // before, is said on standard error and turns a successful status into kExitFailed.
 int close_output(int status);
+// Whether a write to standard output has failed.
+bool output_lost();
 
 }  // namespace ctl

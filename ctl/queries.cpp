@@ -2,7 +2,6 @@
 #include "ctl/commands.h"
 #include "ctl/link.h"
 #include "ctl/names.h"
-#include "panel/printer/detect.h"
 #include "panel/printer/outcomes.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
@@ -10,13 +9,6 @@
 namespace ctl {
 
 namespace {
-
-Report port_report() {
-  Report r;
-  r.number("port", "", panel::LPT);
-  r.text("", "Port", "LPT" + std::to_string(panel::LPT));
-  return r;
-}
 
 // What the status the poll shows means for a script: a query that failed in the poll and an
 // unknown device ID after a restart say more than "not ready".
@@ -41,12 +33,12 @@ int run_status(const Invocation& inv) {
   attach(inv.port);
   Failure f;
   const bool detected = detect(false, &f);
-  if (!detected && f.exit != kExitNotReady) return fail(inv, f);
+  if (!detected && (f.exit != kExitNotReady || f.kind == "timeout")) return fail(inv, f);
   poll_now();
-  Report r = port_report();
-  add_status(r);
-  add_ink(r);
-  r.text("device_id", "Device ID", panel::device_id_text());
+  Report r = heading();
+  panel::add_status(r);
+  panel::add_ink(r);
+  panel::add_device_id(r);
   const int exit = status_exit();
   if (exit == kExitOk) return answer(inv, r);
   if (detected && exit == kExitNotReady) f = not_ready();
@@ -56,8 +48,8 @@ int run_status(const Invocation& inv) {
 int run_ink(const Invocation& inv) {
   int exit = kExitOk;
   if (!start(inv, &exit)) return exit;
-  Report r = port_report();
-  add_ink(r);
+  Report r = heading();
+  panel::add_ink(r);
   return answer(inv, r);
 }
 
@@ -65,8 +57,8 @@ int run_settings(const Invocation& inv) {
   int exit = kExitOk;
   if (!start(inv, &exit)) return exit;
   if (!panel::OPT_KNOWN)
-    return fail(inv, {kExitFailed, "no-settings", trimmed(panel::MSG_Result_UnknownSet)});
-  Report r;
+    return fail(inv, {kExitFailed, "no-settings", on_port(trimmed(panel::MSG_Result_UnknownSet))});
+  Report r = heading();
   for (const Setting& s : settings()) add_setting(r, s.name, s.name, s);
   return answer(inv, r);
 }

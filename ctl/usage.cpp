@@ -22,22 +22,36 @@ UsageSection command_section() {
 
 UsageSection option_section() {
   return {"Options",
-          "Options may stand before or after the command.",
+          "Options may stand before or after the command; \"--\" ends them.",
           {
-              {"--port N",
+              {"-p, --port N",
                "the printer port: 1, 2 or 3, or its name LPT1, LPT2 or LPT3 in any letter case "
                "(default 1)"},
-              {"--endpoint ENDPOINT",
-               "what stands behind that port, in place of the machine settings' choice: sim (a "
-               "simulated printer in this process), sim:SOCKET (a tessasim daemon), "
+              {"-e, --endpoint ENDPOINT",
+               "what stands behind that port, in place of the machine settings' choice: auto "
+               "(the first USB printer of this model), sim (a simulated printer in this "
+               "process), sim:SOCKET (a tessasim daemon), "
                "usblp:DEVICE (a USB printer such as /dev/usb/lp0), file:PATH (forward data "
-               "into a file, which never answers) or none"},
-              {"--json",
-               "answer with one JSON object with stable keys (watch: one object a line); a "
-               "failure is an object too, with the keys error, message and exit_status"},
-              {"--count N", "watch: end after N reports"},
+               "into a file, which never answers) or none. Every report names it, and says "
+               "when it is a simulated printer"},
+              {"-s, --sim", "the simulated printer behind the port, as --endpoint sim"},
+              {"-j, --json",
+               "answer with one JSON object with stable keys (watch: one object a line), in "
+               "UTF-8; a failure is an object too, with the keys error, message and "
+               "exit_status"},
+              {"-t, --timeout SECONDS",
+               "the longest a command may take, from 1 to 3600 (default 20): a printer that "
+               "has not answered by then ends it with status 5, naming the reply that never "
+               "came; for watch, its start and each poll"},
+              {"-i, --interval SECONDS", "watch: poll every SECONDS, from 1 to 3600 (default 2)"},
+              {"-n, --count N", "watch: end after N reports"},
+              {"-w, --warn LEVEL",
+               "check: an ink level of LEVEL or below is a warning, 0 to 7 (default 2)"},
+              {"-c, --crit LEVEL",
+               "check: an ink level of LEVEL or below is critical, 0 to 7 and not above "
+               "--warn (default 0, an empty pen)"},
               {"-h, --help", "show this text"},
-              {"--version", "show the version"},
+              {"-V, --version", "show the version"},
           }};
 }
 
@@ -60,7 +74,9 @@ UsageSection setting_section() {
 UsageSection exit_section() {
   return {
       "Exit status",
-      "",
+      "A failure is said in one line on standard error: \"inkctl: LPT1: \" and the reason (the "
+      "device or daemon too, when that says more), or for a bad command line \"inkctl: \", "
+      "what is wrong and a pointer to --help.",
       {
           {std::to_string(kExitOk), "done; for status, the printer is ready"},
           {std::to_string(kExitFailed),
@@ -73,12 +89,34 @@ UsageSection exit_section() {
            "not our printer: its device ID is not the Color Tessavolen 2740's"},
           {std::to_string(kExitNotReady),
            "printer not ready (not ready, offline, out of paper, a jam or another error, no "
-           "cartridge for a cartridge job); status still reports what it knows, and with "
-           "--json the report has the failure's keys too"},
+           "cartridge for a cartridge job), or no answer within --timeout; status still "
+           "reports what it knows of a printer that is not ready, and with --json the report "
+           "has the failure's keys too"},
           {std::to_string(kExitBusy),
            "the printer is busy: another program is using it (a USB printer is tried a few "
            "times first)"},
       }};
+}
+
+UsageSection check_exit_section() {
+  return {"Exit status of check",
+          "check answers as a monitoring plugin does, with one line on standard output: "
+          "INKDESK, the state, the status, every ink level, the port and its endpoint, and "
+          "after \"|\" the levels as performance data (black=6;@2;@0;0;7: the level, then "
+          "the warning and critical ranges, which alert at that level or below, for the pens of "
+          "the cartridge that is in).",
+          {
+              {std::to_string(kCheckOk), "OK: the printer is ready, and its ink above --warn"},
+              {std::to_string(kCheckWarning),
+               "WARNING: a pen of the cartridge that is in is at --warn or below"},
+              {std::to_string(kCheckCritical),
+               "CRITICAL: a pen is at --crit or below, or the printer is not ready, cannot be "
+               "reached, is not our printer, or did not answer within --timeout"},
+              {std::to_string(kCheckUnknown),
+               "UNKNOWN: the check could not be made: a bad command line or machine settings, "
+               "a printer another program is using, ink levels the printer did not give, or "
+               "the line could not be written"},
+          }};
 }
 
 UsageSection environment_section() {
@@ -99,8 +137,11 @@ UsageSection example_section() {
                "the status, cartridge, ink level and device ID of a USB printer"},
               {"inkctl set paper a4 && inkctl settings --json",
                "A4 paper, then the twelve settings as one JSON object"},
-              {"inkctl watch --json --endpoint sim:/tmp/tessasim/sock",
-               "an object a line for each change of a tessasim daemon's printer"},
+              {"inkctl watch -j -i 10",
+               "an object a line for each change of the printer's status or ink, polling "
+               "every 10 seconds"},
+              {"inkctl check -e usblp:/dev/usb/lp0 -w 1",
+               "a monitoring plugin's line and status; WARNING at ink level 1"},
           }};
 }
 
@@ -137,8 +178,8 @@ UsageDoc usage_doc() {
       "maintenance jobs, with the same detection, queries and commands as the control panel "
       "and through the same ports. Each exchange holds the port only for its own length, so "
       "inkctl does not keep the printer from the panel or a spooler.";
-  d.sections = {command_section(), option_section(),      setting_section(),
-                exit_section(),    environment_section(), example_section()};
+  d.sections = {command_section(),    option_section(),      setting_section(), exit_section(),
+                check_exit_section(), environment_section(), example_section()};
   return d;
 }
 

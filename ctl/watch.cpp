@@ -1,13 +1,15 @@
-// watch: the panel's status poll on the machine clock, with a report each time the status or the
-// ink changes. SIGINT and SIGTERM only raise a flag that the loop looks at between polls, so the
-// poll under way ends its exchange and releases the channel before the command ends.
+// watch: the panel's status poll on the machine clock, every --interval seconds, with a report
+// each time the status or the ink changes. SIGINT and SIGTERM raise a flag that the loop looks at
+// between polls and that ends the link's waits, so the poll under way ends its exchange and
+// releases the channel before the command ends. --timeout bounds the start and each poll: a poll
+// it cuts short shows what the panel's poll makes of a printer that does not answer.
 #include <signal.h>
 
-#include <csignal>
 #include <cstdio>
 #include <ctime>
 
 #include "ctl/commands.h"
+#include "ctl/deadline.h"
 #include "ctl/link.h"
 #include "ctl/output.h"
 #include "panel/printer/state.h"
@@ -18,24 +20,28 @@ namespace ctl {
 
 namespace {
 
-volatile std::sig_atomic_t g_stop = 0;
-
 void on_signal(int) {
-  g_stop = 1;
+  note_stop_signal();
 }
 
-// How often the loop looks at the flag and lets check_printer decide whether a poll is due.
+// How often the loop looks at the flag and whether a poll is due.
 constexpr unsigned kStepMs = 100;
 
 // What a report shows; a new report when any of it changes.
 struct Shown {
-  int status, cartridge, known, black, colour;
+  int status, cartridge, known, black, colour, cyan, magenta, yellow;
   bool operator==(const Shown&) const = default;
 };
 
 Shown shown() {
-  return {panel::STATUS, panel::CARTDETECT ? panel::INKCOLOR : -1, panel::INKDETECT,
-          panel::INKLEVEL_M, panel::INKLEVEL_C};
+  return {panel::STATUS,
+          panel::CARTDETECT ? panel::INKCOLOR : -1,
+          panel::INKDETECT,
+          panel::INKLEVEL_M,
+          panel::INKLEVEL_C,
+          panel::INKLEVEL_CMY.cyan,
+          panel::INKLEVEL_CMY.magenta,
+          panel::INKLEVEL_CMY.yellow};
 }
 
 Report watch_report() {
@@ -46,8 +52,9 @@ Report watch_report() {
   std::strftime(clock, sizeof clock, "%H:%M:%S", &tm);
   Report r;
   r.number("time", "", now).text("", "Time", clock);
-  add_status(r);
-  add_ink(r);
+  add_heading(r);
+  panel::add_status(r);
+  panel::add_ink(r);
   return r;
 }
 
@@ -56,7 +63,7 @@ Report watch_report() {
 class SignalFlag {
  public:
   SignalFlag() {
-    g_stop = 0;
+    clear_stop_signal();
     struct sigaction sa {};
     sa.sa_handler = on_signal;
     sa.sa_flags = SA_RESETHAND;
@@ -79,16 +86,28 @@ class SignalFlag {
 }  // namespace
 
 int run_watch(const Invocation& inv) {
+  SignalFlag flag;
   attach(inv.port);
   Failure f;
-  if (!detect(true, &f)) return fail(inv, f);
-  SignalFlag flag;
-  if (!f.message.empty()) std::fprintf(stderr, "inkctl: %s Watching on.\n", f.message.c_str());
-  poll_now();
+  bool watchable = false;
+  {
+    Bound bound(inv.timeout);
+    watchable = detect(true, &f);
+  }
+  if (stop_signalled()) return kExitOk;
+  if (!watchable) return fail(inv, f);
+  if (!f.message.empty())
+    std::fprintf(stderr, "inkctl: %s%s Watching on.\n", f.message.c_str(),
+                 f.message.back() == '.' ? "" : ".");
   long reports = 0;
   bool first = true;
   Shown last{};
-  while (!g_stop) {
+  for (bool due = true; !stop_signalled(); due = pc::time() - panel::start_time >= inv.interval) {
+    if (due) {
+      Bound bound(inv.timeout);
+      poll_now();
+    }
+    if (stop_signalled()) break;
     const Shown now = shown();
     if (first || !(now == last)) {
       const Report r = watch_report();
@@ -99,7 +118,6 @@ int run_watch(const Invocation& inv) {
       if (inv.count > 0 && ++reports >= inv.count) break;
     }
     pc::delay(kStepMs);
-    panel::check_printer();
   }
   return kExitOk;
 }

@@ -372,6 +372,10 @@ std::vector<std::pair<std::string, std::string>> Settings::section(std::string_v
   return it->second.entries;
 }
 
+std::vector<std::string> Settings::section_names() const {
+  return order_;
+}
+
 std::string Settings::path(std::string_view section, std::string_view key) const {
   std::string v = get(section, key);
   if (v.empty() || v.front() == '/' || base_dir_.empty()) return v;

@@ -39,6 +39,8 @@ class Settings {
 
   // The keys of one section in file order (for [sim], whose keys are state words).
   std::vector<std::pair<std::string, std::string>> section(std::string_view name) const;
+  // The sections in file order (what the settings fuzz target writes out again).
+  std::vector<std::string> section_names() const;
 
   // Folder that relative paths in the settings are taken from (the INI file's folder).
   const std::string& base_dir() const { return base_dir_; }

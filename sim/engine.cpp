@@ -41,11 +41,13 @@ Engine::Engine(const EngineOptions& options) : spool_(options.output_dir) {
 void Engine::power_on() {
   if (!state_) settings_ = PrinterSettings{};
   cond_.error = -1;
-  forward_parser_.reset();
-  channel_parser_.reset();
-  queue_.clear();
-  front_read_ = 0;
-  late_.clear();
+  for (Channel* c : channels_) {
+    c->forward_parser.reset();
+    c->channel_parser.reset();
+    c->queue.clear();
+    c->front_read = 0;
+    c->late.clear();
+  }
   spool_.end();
   hex_mode_ = false;
   hex_count_ = 0;
@@ -71,7 +73,7 @@ void Engine::forward(const uint8_t* data, size_t n) {
 }
 
 void Engine::take(Path path, const uint8_t* data, size_t n) {
-  Parser& parser = path == Path::forward ? forward_parser_ : channel_parser_;
+  Parser& parser = path == Path::forward ? ch_->forward_parser : ch_->channel_parser;
   Sink sink(*this, path);
   for (size_t i = 0; i < n; ++i) {
     if (hex_mode_)
@@ -101,21 +103,25 @@ void Engine::keep() {
 
 bool Engine::channel_open() {
   if (cond_.port_error) return false;
-  open_ = true;
-  id_reads_ = 0;
+  ch_->open = true;
+  ch_->id_reads = 0;
   return true;
 }
 
 // A reply still on its way when the exchange ends is lost with it.
 void Engine::channel_close() {
-  open_ = false;
-  late_.clear();
+  ch_->open = false;
+  ch_->late.clear();
+}
+
+size_t Engine::Channel::queued() const {
+  size_t n = 0;
+  for (const Bytes& b : queue) n += b.size();
+  return n - front_read;
 }
 
 size_t Engine::queued() const {
-  size_t n = 0;
-  for (const Bytes& b : queue_) n += b.size();
-  return n - front_read_;
+  return ch_->queued();
 }
 
 uint16_t Engine::channel_status() {
@@ -126,56 +132,75 @@ uint16_t Engine::channel_status() {
 }
 
 int Engine::channel_write(const uint8_t* data, size_t n) {
-  if (!open_ || !data || channel_status() >> 8 != 0x80) return 0;
+  if (!ch_->open || !data || channel_status() >> 8 != 0x80) return 0;
   n = std::min<size_t>(n, 0x7FFF);
   take(Path::channel, data, n);
   return static_cast<int>(n);
 }
 
 int Engine::channel_read(uint8_t* buf, size_t max) {
-  if (!open_ || !buf || cond_.port_error || cond_.busy) return 0;
-  for (auto it = late_.begin(); it != late_.end();) {
+  Channel& c = *ch_;
+  if (!c.open || !buf || cond_.port_error || cond_.busy) return 0;
+  for (auto it = c.late.begin(); it != c.late.end();) {
     if (--it->reads <= 0) {
-      queue_packet(std::move(it->bytes));
-      it = late_.erase(it);
+      queue_to(c, std::move(it->bytes));
+      it = c.late.erase(it);
     } else {
       ++it;
     }
   }
   size_t given = 0;
-  while (given < max && !queue_.empty()) {
-    const Bytes& front = queue_.front();
-    const size_t k = std::min(max - given, front.size() - front_read_);
-    std::memcpy(buf + given, front.data() + front_read_, k);
+  while (given < max && !c.queue.empty()) {
+    const Bytes& front = c.queue.front();
+    const size_t k = std::min(max - given, front.size() - c.front_read);
+    std::memcpy(buf + given, front.data() + c.front_read, k);
     given += k;
-    front_read_ += k;
-    if (front_read_ == front.size()) {
-      queue_.pop_front();
-      front_read_ = 0;
+    c.front_read += k;
+    if (c.front_read == front.size()) {
+      c.queue.pop_front();
+      c.front_read = 0;
     }
   }
   return static_cast<int>(given);
 }
 
 int Engine::device_id(uint8_t* buf, size_t max) {
-  if (!open_ || !buf || cond_.port_error || cond_.busy) return 0;
-  ++id_reads_;
+  if (!ch_->open || !buf || cond_.port_error || cond_.busy) return 0;
+  ++ch_->id_reads;
   if (cond_.reply == ReplyMode::none) return 0;
-  if (cond_.reply == ReplyMode::late && id_reads_ < cond_.late_reads) return 0;
+  if (cond_.reply == ReplyMode::late && ch_->id_reads < cond_.late_reads) return 0;
   Bytes id = shape(device_id_bytes(cond_));
   const size_t k = std::min(max, id.size());
   std::memcpy(buf, id.data(), k);
   return static_cast<int>(k);
 }
 
-// Whole packets go when the queue is full, so a reader never sees half of one.
 void Engine::queue_packet(Bytes b) {
+  for (Channel* c : channels_) queue_to(*c, b);
+}
+
+// Whole packets go when the queue is full, so a reader never sees half of one.
+void Engine::queue_to(Channel& c, Bytes b) {
   if (b.empty() || b.size() > kMaxQueued) return;
-  while (!queue_.empty() && queued() + b.size() > kMaxQueued) {
-    queue_.pop_front();
-    front_read_ = 0;
+  while (!c.queue.empty() && c.queued() + b.size() > kMaxQueued) {
+    c.queue.pop_front();
+    c.front_read = 0;
   }
-  queue_.push_back(std::move(b));
+  c.queue.push_back(std::move(b));
+}
+
+// A program that comes to the printer hears what one that was there when it was switched on
+// heard: the restart packet, then the fault that lasts, if there is one.
+void Engine::greet(Channel& c) {
+  queue_to(c, restart_packet());
+  queue_to(c, fault_packet());
+}
+
+Bytes Engine::fault_packet() const {
+  if (cond_.jam) return jam_packet();
+  if (cond_.error >= 0) return error_packet(static_cast<uint8_t>(cond_.error));
+  if (cond_.cartridge == Cartridge::none) return error_packet(0x04);
+  return {};
 }
 
 uint8_t Engine::next_random() {
@@ -205,10 +230,10 @@ void Engine::reply(Bytes b) {
   if (cond_.reply == ReplyMode::none) return;
   b = shape(std::move(b));
   if (cond_.reply == ReplyMode::late && cond_.late_reads > 1) {
-    late_.push_back(Late{std::move(b), cond_.late_reads});
+    ch_->late.push_back(Late{std::move(b), cond_.late_reads});
     return;
   }
-  queue_packet(std::move(b));
+  queue_to(*ch_, std::move(b));
 }
 
 std::unique_ptr<Printer> make_engine(const EngineOptions& options) {

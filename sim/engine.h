@@ -46,6 +46,7 @@ class Engine final : public Printer {
   int channel_read(uint8_t* buf, size_t max) override;
   int device_id(uint8_t* buf, size_t max) override;
   bool control(std::string_view words, std::string* reply) override;
+  std::unique_ptr<Printer> share() override;
   // Told at once of each problem with the output folder; unset, it goes to standard error.
   void set_report(std::function<void(const std::string&)> report) {
     spool_.set_report(report);
@@ -66,6 +67,25 @@ class Engine final : public Printer {
   friend class Sink;
   class Words;  // the state and fault words (words.cpp)
   friend class Words;
+  class Share;
+  friend class Share;
+
+  struct Late {
+    Bytes bytes;
+    int reads = 0;
+  };
+  // One program's side of the port: the commands it has half sent, its exchange, and the
+  // reverse channel that only it reads. A reply goes to the channel of the program that asked;
+  // a status packet sent unasked goes to every channel.
+  struct Channel {
+    Parser forward_parser, channel_parser;
+    std::deque<Bytes> queue;  // reverse-channel packets, front partly read
+    size_t front_read = 0;
+    std::vector<Late> late;
+    bool open = false;
+    int id_reads = 0;  // device ID reads in this exchange (for late replies)
+    size_t queued() const;
+  };
 
   void power_on();
   void take(Path path, const uint8_t* data, size_t n);
@@ -78,7 +98,10 @@ class Engine final : public Printer {
   void log(Path path, std::span<const uint8_t> raw, std::string what);
   void hex_dump(uint8_t b);
 
-  void queue_packet(Bytes b);
+  void queue_packet(Bytes b);  // to every channel
+  static void queue_to(Channel& c, Bytes b);
+  void greet(Channel& c);
+  Bytes fault_packet() const;  // the packet of the fault that lasts; empty when none does
   void reply(Bytes b);
   Bytes shape(Bytes b);
   void fault_cleared();
@@ -95,17 +118,10 @@ class Engine final : public Printer {
   PrinterSettings settings_;
   Conditions cond_;
   Spool spool_;
-  Parser forward_parser_, channel_parser_;
-  std::deque<Bytes> queue_;  // reverse-channel packets, front partly read
-  size_t front_read_ = 0;
-  struct Late {
-    Bytes bytes;
-    int reads = 0;
-  };
-  std::vector<Late> late_;
+  Channel own_;
+  Channel* ch_ = &own_;                    // the channel of the call under way
+  std::vector<Channel*> channels_{&own_};  // own_ and every share's
   std::deque<Received> received_;
-  bool open_ = false;
-  int id_reads_ = 0;  // device ID reads in this exchange (for late replies)
   bool hex_mode_ = false;
   uint64_t hex_count_ = 0;
   uint32_t random_ = 0;

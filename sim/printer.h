@@ -36,6 +36,13 @@ class Printer {
   // with the reason for words it does not know; *reply may carry an answer ("status" words).
   virtual bool control(std::string_view words, std::string* reply) = 0;
 
+  // A port of its own on this printer for one more program: what that program sends and asks,
+  // and the replies that wait for it, stay apart from every other program's, while the status
+  // packets the printer sends unasked reach them all. It starts as a port on a printer that has
+  // just been switched on. nullptr when the printer has one port only; the printer must outlive
+  // it.
+  virtual std::unique_ptr<Printer> share() { return nullptr; }
+
   // Why the last call could not reach the printer (a daemon gone, or refusing this client), ""
   // when it did. Calls that fail so still answer, as a port that has failed.
   virtual std::string link_problem() const { return {}; }

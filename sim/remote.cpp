@@ -1,5 +1,9 @@
 // A Printer that is a tessasim daemon on a Unix socket. A daemon that is gone, stops answering
 // or refuses this client reads as a printer whose port has failed; the next call tries again.
+// Each connection is a port of its own on the daemon's printer, and a new one starts as a port
+// on a printer just switched on (its restart packet waits on the channel): a client whose
+// connection was lost (the daemon restarted, or dropped it) reads that packet and starts its
+// detection afresh. The exchange the new connection cut into fails as on a failed port.
 #include <poll.h>
 #include <unistd.h>
 
@@ -37,26 +41,29 @@ class Remote final : public Printer {
     }
   }
   bool channel_open() override {
+    open_ = broken_ = false;
     wire::Bytes r;
-    return call({wire::kOpen}, &r) && r.size() == 1 && r[0] == 1;
+    open_ = call({wire::kOpen}, &r) && r.size() == 1 && r[0] == 1;
+    return open_;
   }
   void channel_close() override {
     wire::Bytes r;
     call({wire::kClose}, &r);
+    open_ = broken_ = false;
   }
   uint16_t channel_status() override {
     wire::Bytes r;
-    if (call({wire::kChannelStatus}, &r) && r.size() == 2)
+    if (!broken_ && call({wire::kChannelStatus}, &r) && !broken_ && r.size() == 2)
       return static_cast<uint16_t>(r[0] << 8 | r[1]);
     return util::kChannelPortError;  // the daemon is gone: the port has failed
   }
   int channel_write(const uint8_t* data, size_t n) override {
-    if (!data) return 0;
+    if (!data || broken_) return 0;
     n = std::min(n, wire::kMaxData);
     wire::Bytes req{wire::kWrite};
     req.insert(req.end(), data, data + n);
     wire::Bytes r;
-    if (!call(req, &r) || r.size() != 4) return 0;
+    if (!call(req, &r) || broken_ || r.size() != 4) return 0;
     const size_t taken = static_cast<size_t>(r[0]) << 24 | r[1] << 16 | r[2] << 8 | r[3];
     return static_cast<int>(std::min(taken, n));
   }
@@ -77,10 +84,11 @@ class Remote final : public Printer {
 
  private:
   int fetch(uint8_t op, uint8_t* buf, size_t max) {
-    if (!buf) return 0;
+    if (!buf || broken_) return 0;
     max = std::min(max, wire::kMaxData);
     wire::Bytes r;
-    if (!call({op, static_cast<uint8_t>(max >> 8), static_cast<uint8_t>(max)}, &r)) return 0;
+    if (!call({op, static_cast<uint8_t>(max >> 8), static_cast<uint8_t>(max)}, &r) || broken_)
+      return 0;
     const size_t k = std::min(r.size(), max);
     if (k) std::memcpy(buf, r.data(), k);
     return static_cast<int>(k);
@@ -136,6 +144,7 @@ class Remote final : public Printer {
       if (fd_ < 0) {
         fd_ = connect_unix(path_, kTimeoutMs, &error_);
         if (fd_ < 0) return fail();
+        broken_ = open_;
       }
       if (!wire::send_frame(fd_, request, kTimeoutMs)) {
         if (unasked() == Unasked::refused) return fail();
@@ -167,6 +176,8 @@ class Remote final : public Printer {
   std::string error_;
   std::string problem_;  // error_ of the last call, "" when it succeeded
   std::chrono::steady_clock::time_point quiet_until_{};
+  bool open_ = false;    // an exchange is under way
+  bool broken_ = false;  // and the connection it began on was lost
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,6 +20,15 @@ wire::Bytes refusal(std::string_view why) {
   wire::Bytes body{wire::kRefused};
   body.insert(body.end(), why.begin(), why.end());
   return wire::frame(body);
+}
+
+// A full table needs a descriptor for each client and a few more; a soft limit below that is
+// raised as far as the hard one allows.
+void allow_descriptors(rlim_t want) {
+  rlimit r{};
+  if (getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur >= want) return;
+  r.rlim_cur = r.rlim_max == RLIM_INFINITY ? want : std::min(want, r.rlim_max);
+  setrlimit(RLIMIT_NOFILE, &r);
 }
 
 }  // namespace
@@ -41,6 +51,7 @@ std::unique_ptr<Server> Server::listen(Printer& printer, const std::string& path
     unlink(path.c_str());
     return nullptr;
   }
+  allow_descriptors(kMaxClients + 64);
   return std::unique_ptr<Server>(new Server(printer, path, fd, wake[0], wake[1]));
 }
 
@@ -71,8 +82,8 @@ void Server::run() {
   }
 }
 
-// A client past the limit hears why before the connection closes; the frame fits in a fresh
-// socket's buffer, so one send that never waits is enough.
+// Nobody is turned away: a newcomer to a full table takes the place of the client that has been
+// quiet longest.
 void Server::accept_clients() {
   for (int i = 0; i < kMaxAcceptsPerRound; ++i) {
     int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -84,24 +95,25 @@ void Server::accept_clients() {
       continue;
     }
     if (static_cast<int>(clients_.size()) >= kMaxClients) drop_gone_clients();
-    if (static_cast<int>(clients_.size()) >= kMaxClients) {
-      ++refused_full_;
-      static const wire::Bytes kFull =
-          refusal("too many clients (" + std::to_string(kMaxClients) + " at a time)");
-      ssize_t ignored = ::send(fd, kFull.data(), kFull.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-      (void)ignored;
-      close(fd);
-      continue;
-    }
+    if (static_cast<int>(clients_.size()) >= kMaxClients) make_room();
     Client c;
     c.fd = fd;
+    c.port = printer_.share();
     c.last = Clock::now();
     clients_.push_back(std::move(c));
   }
 }
 
-// Clients that hung up but have not had their round yet hold places a newcomer needs: each is
-// served what it sent, as its round would, and let go.
+void Server::make_room() {
+  auto idlest = std::min_element(clients_.begin(), clients_.end(),
+                                 [](const Client& a, const Client& b) { return a.last < b.last; });
+  if (idlest == clients_.end()) return;
+  ++made_room_;
+  close(idlest->fd);
+  clients_.erase(idlest);
+}
+
+// Clients that hung up but have not had their round yet hold places a newcomer needs.
 void Server::drop_gone_clients() {
   std::vector<pollfd> fds;
   fds.reserve(clients_.size());
@@ -111,16 +123,27 @@ void Server::drop_gone_clients() {
   kept.reserve(clients_.size());
   for (size_t i = 0; i < clients_.size(); ++i) {
     Client& c = clients_[i];
-    if (!(fds[i].revents & POLLHUP)) {
+    if (!(fds[i].revents & (POLLHUP | POLLERR))) {
       kept.push_back(std::move(c));
       continue;
     }
-    // A peer that is gone has a finite input; the bound only guards against a surprise.
-    for (int round = 0; round < 64 && step(c, POLLIN | POLLHUP, Clock::now()); ++round) {
-    }
+    carry_out(c);
     close(c.fd);
   }
   clients_.swap(kept);
+}
+
+// A client that has hung up can hear nothing more, but what it sent is still carried out, in
+// this round: the socket holds a finite amount, and its place is free at once.
+void Server::carry_out(Client& c) {
+  uint8_t buf[kReadChunk];
+  for (;;) {
+    const ssize_t k = recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) break;
+    c.in.insert(c.in.end(), buf, buf + k);
+  }
+  answer(c, false);
 }
 
 bool Server::receive(Client& c, Clock::time_point now) {
@@ -137,25 +160,32 @@ bool Server::receive(Client& c, Clock::time_point now) {
   return true;
 }
 
-// Every whole request in the input, while the client's unsent answers stay under the limit.
-void Server::answer(Client& c) {
+// The whole requests in the input. With keep, a round's share of them, while the client's
+// unsent answers stay under the bound, so that one busy client does not hold up the round; the
+// rest wait for the next round. Without, for a client that is gone, all of them, no answer kept.
+void Server::answer(Client& c, bool keep) {
+  Printer& port = c.port ? *c.port : printer_;
+  const size_t start = c.out.size();
   size_t used = 0;
-  while (c.in.size() - used >= 4 && c.pending() < kMaxPending) {
+  while (c.in.size() - used >= 4 &&
+         (!keep || (c.pending() < kMaxPending && c.out.size() - start < kAnswerChunk))) {
     const size_t len = wire::frame_length(c.in.data() + used);
     if (len > wire::kMaxBody) {
       ++refused_messages_;
       const wire::Bytes r = refusal("too long");
-      c.out.insert(c.out.end(), r.begin(), r.end());
+      if (keep) c.out.insert(c.out.end(), r.begin(), r.end());
       c.closing = true;
       used = c.in.size();
       break;
     }
     if (c.in.size() - used < 4 + len) break;
     wire::Bytes response;
-    const bool ok = wire::serve(printer_, std::span(c.in).subspan(used + 4, len), &response);
+    const bool ok = wire::serve(port, std::span(c.in).subspan(used + 4, len), &response);
     used += 4 + len;
-    const wire::Bytes f = wire::frame(response);
-    c.out.insert(c.out.end(), f.begin(), f.end());
+    if (keep) {
+      const wire::Bytes f = wire::frame(response);
+      c.out.insert(c.out.end(), f.begin(), f.end());
+    }
     if (!ok) {
       ++refused_messages_;
       c.closing = true;
@@ -197,7 +227,7 @@ int Server::wait_ms(int timeout_ms, Clock::time_point now) const {
         std::chrono::duration_cast<std::chrono::milliseconds>(c.last - now).count() + idle_ms_;
     const int ms = static_cast<int>(std::clamp<long long>(left, 0, idle_ms_)) + 1;
     if (wait < 0 || ms < wait) wait = ms;
-    if (can_answer(c)) wait = 0;  // left over when its answers reached the limit
+    if (can_answer(c)) wait = 0;  // left over from the last round
   }
   return wait;
 }
@@ -210,7 +240,7 @@ bool Server::serve(int timeout_ms) {
   fds.push_back({listen_fd_, POLLIN, 0});
   for (const Client& c : clients_) {
     short events = 0;
-    if (!c.closing && c.pending() < kMaxPending) events |= POLLIN;
+    if (!c.closing && c.in.size() < kReadChunk) events |= POLLIN;
     if (c.pending() > 0) events |= POLLOUT;
     fds.push_back({c.fd, events, 0});
   }
@@ -236,12 +266,19 @@ bool Server::serve(int timeout_ms) {
 }
 
 bool Server::step(Client& c, short ev, Clock::time_point now) {
-  bool keep = !(ev & (POLLERR | POLLNVAL));
-  if (keep && (ev & POLLIN)) keep = receive(c, now);
-  if (keep && can_answer(c)) answer(c);
+  if (ev & POLLNVAL) return false;
+  if (ev & (POLLHUP | POLLERR)) {
+    carry_out(c);
+    return false;
+  }
+  bool keep = true;
+  if (ev & POLLIN) keep = receive(c, now);
+  if (keep && can_answer(c)) answer(c, true);
   if (keep && c.pending() > 0) keep = flush(c, now);
-  // A hang-up is final once nothing more can be read from the socket.
-  if (keep && (ev & POLLHUP) && !(ev & POLLIN)) keep = false;
+  if (keep && c.pending() >= kMaxPending) {
+    ++not_reading_;
+    keep = false;
+  }
   if (keep && c.closing && c.pending() == 0 && !can_answer(c)) keep = false;
   if (keep && now - c.last >= std::chrono::milliseconds(idle_ms_)) {
     ++idle_closed_;

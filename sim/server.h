@@ -1,8 +1,11 @@
 #pragma once
 // Serves one printer to the clients of a Unix socket on the thread that calls serve() or run().
-// One poll loop with an input and an output buffer per client, so that no client waits on
-// another: a client that sends and never reads only fills its own buffer, a silent one is
-// closed after a time-out, and one past the limit is told so in a refusal frame.
+// Each client has a port of its own on the printer (Printer::share), so a reply reaches only the
+// client that asked while every client hears the status packets sent unasked. One poll loop with
+// an input and an output buffer per client, so that no client waits on another: one that sends
+// and never reads is dropped once its unread answers pass a bound, a silent one is closed after
+// a time-out, one that hangs up frees its place at once, and when every place is taken the
+// longest-idle client makes room for the newcomer.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -15,10 +18,11 @@ namespace sim {
 
 class Server {
  public:
-  static constexpr int kMaxClients = 16;
+  static constexpr int kMaxClients = 256;
   static constexpr int kIdleTimeoutMs = 30000;       // no byte either way for this long: closed
-  static constexpr size_t kMaxPending = 256u << 10;  // answers held for a client that does not read
+  static constexpr size_t kMaxPending = 256u << 10;  // unread answers past this: dropped
   static constexpr size_t kReadChunk = 16u << 10;    // input taken from one client in one round
+  static constexpr size_t kAnswerChunk = 4u << 10;   // answers made for one client in one round
   static constexpr int kMaxAcceptsPerRound = 64;
 
   // nullptr and *error when the socket cannot be set up.
@@ -39,14 +43,17 @@ class Server {
   const std::string& path() const { return path_; }
   // Counters, to read once the server has stopped.
   int refused_peers() const { return refused_peers_; }        // another user
-  int refused_full() const { return refused_full_; }          // past kMaxClients
   int refused_messages() const { return refused_messages_; }  // not this protocol
-  int idle_closed() const { return idle_closed_; }
+  int idle_closed() const { return idle_closed_; }            // silent past the time-out
+  int made_room() const { return made_room_; }                // longest idle, for a newcomer
+  int not_reading() const { return not_reading_; }            // unread answers past the bound
+  size_t clients() const { return clients_.size(); }
 
  private:
   using Clock = std::chrono::steady_clock;
   struct Client {
     int fd = -1;
+    std::unique_ptr<Printer> port;  // its own port; null: the printer's one port, shared
     std::vector<uint8_t> in;
     std::vector<uint8_t> out;
     size_t sent = 0;         // bytes of out already sent
@@ -57,11 +64,13 @@ class Server {
   Server(Printer& printer, std::string path, int listen_fd, int wake_read, int wake_write);
   static bool can_answer(const Client& c);
   void accept_clients();
+  void make_room();
   // What a round does for one client with these poll events; false: drop the connection.
   bool step(Client& c, short events, Clock::time_point now);
   void drop_gone_clients();
+  void carry_out(Client& c);
   bool receive(Client& c, Clock::time_point now);  // false: drop the connection
-  void answer(Client& c);
+  void answer(Client& c, bool keep);
   bool flush(Client& c, Clock::time_point now);  // false: drop the connection
   int wait_ms(int timeout_ms, Clock::time_point now) const;
 
@@ -74,9 +83,10 @@ class Server {
   int idle_ms_ = kIdleTimeoutMs;
   bool stopped_ = false;
   int refused_peers_ = 0;
-  int refused_full_ = 0;
   int refused_messages_ = 0;
   int idle_closed_ = 0;
+  int made_room_ = 0;
+  int not_reading_ = 0;
 };
 
 }  // namespace sim

@@ -114,7 +114,8 @@ int listen_unix(const std::string& path, std::string* error) {
     close(fd);
     return -1;
   }
-  if (chmod(path.c_str(), 0600) != 0 || listen(fd, 32) != 0) {
+  // A deep backlog: clients that connect for each request come in bursts.
+  if (chmod(path.c_str(), 0600) != 0 || listen(fd, SOMAXCONN) != 0) {
     *error = errno_text("cannot listen on", path);
     close(fd);
     unlink(path.c_str());

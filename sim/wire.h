@@ -1,7 +1,8 @@
 #pragma once
 // tessasim's wire protocol: a frame is a 4-byte big-endian body length and the body. A request
 // body is one operation byte and its arguments; a response body is a result byte (0 done, 1
-// refused) and the operation's results. The operations mirror sim::Printer one to one.
+// refused) and the operation's results. The operations mirror sim::Printer one to one, and
+// each connection is one client's port on the printer (Printer::share).
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -63,14 +63,8 @@ bool Engine::control(std::string_view words, std::string* reply) {
 // A fault went away: say what the printer is now, once it can talk again.
 void Engine::fault_cleared() {
   if (cond_.port_error || cond_.offline || cond_.not_ready || cond_.busy) return;
-  if (cond_.jam)
-    queue_packet(jam_packet());
-  else if (cond_.error >= 0)
-    queue_packet(error_packet(static_cast<uint8_t>(cond_.error)));
-  else if (cond_.cartridge == Cartridge::none)
-    queue_packet(error_packet(0x04));
-  else
-    queue_packet(ready_packet());
+  Bytes fault = fault_packet();
+  queue_packet(fault.empty() ? ready_packet() : std::move(fault));
 }
 
 // The words, a row each: the key, what it takes (its usage after the key; "" for a word that

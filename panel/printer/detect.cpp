@@ -3,6 +3,7 @@
 // the panel's (panel/detect_screen.cpp).
 #include "panel/printer/detect.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -98,12 +99,14 @@ int connection(bool) {
 }  // namespace
 
 int check_connect() {
-  return exchange({.busy_ends = false, .evaluate = connection});
+  return exchange({.busy_ends = false, .evaluate = connection, .name = "connection test"});
 }
 
 namespace {
 
 char id_text[kMaxIdText + 1] = "";
+uint8_t id_bytes[sizeof buffer];
+size_t id_length = 0;
 
 // The bytes from 0x20 to 0x7E of id, in order, as a text of at most kMaxIdText characters.
 void printable_text(const uint8_t* id, int n, char (&text)[kMaxIdText + 1]) {
@@ -126,8 +129,13 @@ const char* device_id_text() {
   return id_text;
 }
 
+std::span<const uint8_t> device_id_bytes() {
+  return {id_bytes, id_length};
+}
+
 void reset_device_id() {
   id_text[0] = '\0';
+  id_length = 0;
 }
 
 int check_deviceID() {
@@ -138,6 +146,8 @@ int check_deviceID() {
   // text; the low one may look like a letter).
   const int skip = nBytes >= 2 && buffer[0] < 0x20 ? 2 : 0;
   printable_text(buffer + skip, nBytes - skip, id_text);
+  id_length = nBytes > skip ? std::min(size_t(nBytes - skip), sizeof id_bytes - skip) : 0;
+  std::memcpy(id_bytes, buffer + skip, id_length);
   return ID_KNOWN;
 }
 

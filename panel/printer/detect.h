@@ -3,6 +3,7 @@
 // poll and the port dialog (connection test, BIOS port status, device ID, port presence). What the
 // start-up shows on the screen meanwhile is the panel's (panel/detect_screen.h).
 #include <cstdint>
+#include <span>
 
 namespace panel {
 
@@ -61,6 +62,9 @@ bool device_id_matches(const uint8_t* id, int n);
 // The printable text of the device ID the last check_deviceID read, without its length ("" when
 // nothing came).
 const char* device_id_text();
+// The bytes of the device ID the last check_deviceID read, as they came but for the length
+// (empty when nothing came): for a report that shows text beyond ASCII.
+std::span<const uint8_t> device_id_bytes();
 // Forgets the device ID last read (tests).
 void reset_device_id();
 

@@ -2,7 +2,9 @@
 // giving nothing must not hold the panel forever, so the drain is bounded.
 #include "panel/printer/exchange.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "panel/printer/bidi.h"
 #include "panel/printer/wait.h"
@@ -15,6 +17,9 @@ namespace {
 constexpr int16_t kReadChunk = 100;
 constexpr unsigned kReplyPauseMs = 15;
 constexpr int kMaxDrainReads = 64;
+
+const char* last_name = nullptr;
+bool last_answered = true;
 
 // Waits for a reply: up to `tries` times a 15 ms pause and a read, stopping at the first read
 // with bytes. True when one came.
@@ -37,7 +42,10 @@ bool read_device_id(int tries) {
   return nBytes > 0;
 }
 
-int release(const Exchange& x, int result) {
+// answered: whether the reply came (-1: the exchange waits for none, and a channel that is up
+// is its answer).
+int release(const Exchange& x, int result, int answered = -1) {
+  last_answered = answered >= 0 ? answered == 1 : (nError & kBidiReady) == kBidiReady;
   _BiDiRelease(nHandle, &nError);
   pc::delay(x.pause_after_ms);
   return result;
@@ -55,6 +63,29 @@ bool data_waiting() {
   return nError == kBidiData4 || nError == kBidiData2;
 }
 
+const char* request_name(std::span<const uint8_t> r) {
+  auto is = [r](std::initializer_list<uint8_t> at3) {
+    return r.size() >= 3 + at3.size() && r[0] == 0xA5 &&
+           std::equal(at3.begin(), at3.end(), r.begin() + 3);
+  };
+  if (is({0x50, 0xE0, 0xE7, 0xEE})) return "options query";
+  if (is({0x50, 0x04, 0x0A})) return "cartridge query";
+  if (is({0x50, 0x04, 0x0C})) return "ink query";
+  if (is({0x50, 0x03, 0x03})) return "status-report selection";
+  if (is({0x40}) || (r.size() >= 3 && r[0] == 0x1B && r[1] == 0x5B && r[2] == 0x4B))
+    return "command";
+  return "request";
+}
+
+const char* unanswered_exchange() {
+  return last_answered ? nullptr : last_name;
+}
+
+void reset_exchanges() {
+  last_name = nullptr;
+  last_answered = true;
+}
+
 void bidi_drain(int16_t chunk) {
   for (int i = 0; i < kMaxDrainReads && data_waiting(); ++i)
     nBytes = _BiDiRead(nHandle, buffer, chunk, &nError);
@@ -62,6 +93,7 @@ void bidi_drain(int16_t chunk) {
 
 int exchange(const Exchange& x) {
   if (waits_broken()) return kExchangeNone;  // the user came first: nothing more is asked
+  last_name = x.name ? x.name : x.device_id_reads ? "device ID" : request_name(x.request);
   const size_t length = x.request.size() > sizeof buffer ? sizeof buffer : x.request.size();
   nError = kBidiTimeouts;
   nHandle = _BiDiConnect(port, &nError);
@@ -84,7 +116,7 @@ int exchange(const Exchange& x) {
     }
   }
   const int result = x.evaluate ? x.evaluate(reply) : reply ? kExchangeReply : kExchangeNone;
-  return release(x, result);
+  return release(x, result, x.device_id_reads || x.reply_reads >= 0 ? int(reply) : -1);
 }
 
 }  // namespace panel

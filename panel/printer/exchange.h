@@ -29,6 +29,7 @@ struct Exchange {
   // the drain left) is in buffer[0..nBytes-1] and the status word in nError; reply says whether
   // a reply came. nullptr: kExchangeReply or kExchangeNone.
   int (*evaluate)(bool reply) = nullptr;
+  const char* name = nullptr;  // what a message calls it; nullptr: named from its request
 };
 
 // Runs it on the channel device `port`; nothing at all once input ended a wait of the stretch
@@ -41,6 +42,15 @@ int bidi_exchange(const uint8_t* request, int length, int tries, unsigned pause_
 
 // Whether the status word nError says the printer has data waiting on the reverse channel.
 bool data_waiting();
+// What a request is, from its bytes: "options query", "cartridge query", "ink query",
+// "status-report selection", "command"; "request" for bytes the link never sends.
+const char* request_name(std::span<const uint8_t> request);
+// The name of the latest exchange when the printer left it unanswered (no reply came, or the
+// channel did not come up); nullptr when it was answered, or none was made since the reset. A
+// caller whose waits were cut short learns from it which reply never came.
+const char* unanswered_exchange();
+void reset_exchanges();
+
 // Reads pending data away (up to chunk bytes a read into buffer, count in nBytes) while nError
 // says data is waiting, and at most a bounded number of times.
 void bidi_drain(int16_t chunk = 100);

@@ -28,13 +28,14 @@ int decode_cartridge(const uint8_t* reply, int n) {
   return kHeadsNoReply;
 }
 
-bool decode_ink(const uint8_t* reply, int n, int16_t* black, int16_t* colour) {
+bool decode_ink(const uint8_t* reply, int n, int16_t* black, int16_t* colour, ColourLevels* each) {
   if (!reply || n != 23 || reply[5] != 0x0C) return false;
   uint8_t low = reply[14];
   if (reply[18] < low) low = reply[18];
   if (reply[22] < low) low = reply[22];
   *black = reply[10];
   *colour = low;
+  if (each) *each = {reply[14], reply[18], reply[22]};
   return true;
 }
 
@@ -62,9 +63,11 @@ int check_inklevel() {
   int r = bidi_exchange(kInkRequest, sizeof kInkRequest, kReplyTries);
   if (r == kExchangeBusy) return r;
   int16_t black = 0, colour = 0;
-  if (r == kExchangeReply && decode_ink(buffer, nBytes, &black, &colour)) {
+  ColourLevels each;
+  if (r == kExchangeReply && decode_ink(buffer, nBytes, &black, &colour, &each)) {
     INKLEVEL_M = black;
     INKLEVEL_C = colour;
+    INKLEVEL_CMY = each;
     INKDETECT = 1;
   }
   return INKDETECT == 1 ? 1 : 0;

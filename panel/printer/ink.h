@@ -12,12 +12,16 @@ int select_dsa();
 // Which cartridge is installed: 2 colour, 1 black, 0 a reply without a known cartridge,
 // 3 no valid reply, 99 busy. Sets INKCOLOR and CARTDETECT from a valid reply.
 int check_heads();
-// Ink levels into INKLEVEL_M and INKLEVEL_C; 1 when INKDETECT is set afterwards, else 0, 99 busy.
+// Ink levels into INKLEVEL_M, INKLEVEL_C and INKLEVEL_CMY; 1 when INKDETECT is set afterwards,
+// else 0, 99 busy.
 int check_inklevel();
 
 // The reply rules on their own: the cartridge result for a reply of n bytes (3 when it is none),
-// and whether an ink reply is valid, with its black and lowest colour level.
+// and whether an ink reply is valid, with its black and lowest colour level (and, when each is
+// given, the three colour levels).
+struct ColourLevels;
 int decode_cartridge(const uint8_t* reply, int n);
-bool decode_ink(const uint8_t* reply, int n, int16_t* black, int16_t* colour);
+bool decode_ink(const uint8_t* reply, int n, int16_t* black, int16_t* colour,
+                ColourLevels* each = nullptr);
 
 }  // namespace panel

@@ -6,6 +6,7 @@
 #include "panel/printer/commands.h"
 #include "panel/printer/config.h"
 #include "panel/printer/detect.h"
+#include "panel/printer/exchange.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
 #include "panel/printer/wait.h"
@@ -21,6 +22,7 @@ void reset_link() {
   src_directory[0] = '\0';
   reset_device_id();
   reset_waits();
+  reset_exchanges();
 }
 
 }  // namespace panel

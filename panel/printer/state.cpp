@@ -13,6 +13,7 @@ int16_t INKSAVER_MONO, INKSAVER_COLOR, FACTORY_DEFAULTS, BIDI_SET;
 int16_t LPT = 1;
 int16_t STATUS = -1;
 int16_t INKCOLOR = 0, INKLEVEL_M = 0, INKLEVEL_C = 0;
+ColourLevels INKLEVEL_CMY;
 int16_t BIDI_DRV = 1;
 int16_t SELECT_DSA = 0, ID_KNOWN = 0, OPT_KNOWN = 0, CARTDETECT = 0, INKDETECT = 0, DISP_FLAG = 0;
 
@@ -35,6 +36,7 @@ void reset_printer_state() {
   LPT = 1;
   STATUS = -1;
   INKCOLOR = INKLEVEL_M = INKLEVEL_C = 0;
+  INKLEVEL_CMY = {};
   BIDI_DRV = 1;
   SELECT_DSA = ID_KNOWN = OPT_KNOWN = CARTDETECT = INKDETECT = DISP_FLAG = 0;
   start_time = current_time = 0;

@@ -14,6 +14,12 @@ extern int16_t INKSAVER_MONO, INKSAVER_COLOR, FACTORY_DEFAULTS, BIDI_SET;
 extern int16_t LPT;     // printer port 1-3
 extern int16_t STATUS;  // status code 0-15; -1 before initialize
 extern int16_t INKCOLOR, INKLEVEL_M, INKLEVEL_C;
+// The colour cartridge's three levels as the last ink reply gave them; INKLEVEL_C, the gauge's,
+// is the lowest of them.
+struct ColourLevels {
+  int16_t cyan = 0, magenta = 0, yellow = 0;
+};
+extern ColourLevels INKLEVEL_CMY;
 extern int16_t BIDI_DRV;  // 1 while the reverse channel is used
 extern int16_t SELECT_DSA, ID_KNOWN, OPT_KNOWN, CARTDETECT, INKDETECT, DISP_FLAG;
 

@@ -146,7 +146,10 @@ int status_found(bool) {
 
 int check_status() {
   channel_not_ready = false;
-  return exchange({.busy_ends = false, .drain_chunk = kDrainChunk, .evaluate = status_found});
+  return exchange({.busy_ends = false,
+                   .drain_chunk = kDrainChunk,
+                   .evaluate = status_found,
+                   .name = "status read"});
 }
 
 namespace {

@@ -35,7 +35,15 @@ struct FrontendInfo {
   std::unique_ptr<Frontend> (*create)(Machine& m, const Settings& s, std::string* error);
 };
 
+// The window's front-end. It is a library of its own (inksdl) that only the screen programs
+// link, so that the tools link no SDL; where it is linked it adds itself with add_frontend.
+inline constexpr char kWindowFrontend[] = "sdl";
+
+// The front-ends of this program: headless always, the window where its library is linked.
 std::span<const FrontendInfo> frontends();
+// Adds a front-end to the table; run at start-up by a namespace-scope constant of the library
+// that brings it, so it returns true.
+bool add_frontend(const FrontendInfo& f);
 std::unique_ptr<Frontend> make_frontend(const std::string& name, Machine& m, const Settings& s,
                                         std::string* error);
 

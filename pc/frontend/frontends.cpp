@@ -1,23 +1,27 @@
 #include "pc/frontend/frontend.h"
 
+#include <vector>
+
 #include "pc/frontend/headless.h"
-#if defined(INK_HAVE_SDL)
-#include "pc/frontend/sdl/sdl_frontend.h"
-#endif
 
 namespace pc {
 
 namespace {
-constexpr FrontendInfo kFrontends[] = {
-#if defined(INK_HAVE_SDL)
-    {"sdl", make_sdl_frontend},
-#endif
-    {"headless", make_headless_frontend},
-};
+// Built on first use, so that a front-end adding itself from another file's constant finds it
+// whatever the order of start-up.
+std::vector<FrontendInfo>& table() {
+  static std::vector<FrontendInfo> t{{"headless", make_headless_frontend}};
+  return t;
+}
 }  // namespace
 
 std::span<const FrontendInfo> frontends() {
-  return kFrontends;
+  return table();
+}
+
+bool add_frontend(const FrontendInfo& f) {
+  table().push_back(f);
+  return true;
 }
 
 std::unique_ptr<Frontend> make_frontend(const std::string& name, Machine& m, const Settings& s,
@@ -28,7 +32,10 @@ std::unique_ptr<Frontend> make_frontend(const std::string& name, Machine& m, con
     known += known.empty() ? "" : ", ";
     known += f.name;
   }
-  if (error) *error = "unknown front-end \"" + name + "\" (known: " + known + ")";
+  if (error && name == kWindowFrontend)
+    *error = "front-end \"" + name + "\": this program has no window (known: " + known + ")";
+  else if (error)
+    *error = "unknown front-end \"" + name + "\" (known: " + known + ")";
   return nullptr;
 }
 

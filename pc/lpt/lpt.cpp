@@ -55,6 +55,7 @@ struct Lpt::Impl {
   Machine& m;
   std::function<void(const std::string&)> report;
   std::array<std::shared_ptr<Endpoint>, 3> ep;
+  std::array<Description, 3> described;
   std::array<Timeouts, 3> timeouts;
   std::string errors;
   bool state_errors = false;
@@ -104,6 +105,8 @@ Lpt::Lpt(Machine& m, const Settings& s) : impl_(std::make_unique<Impl>(m)) {
     std::string desc = s.get(section, "endpoint", i == 0 ? "auto" : "none");
     std::string err;
     auto ep = make_endpoint(with_base(s, desc), output, &err, state);
+    const bool sim = ep ? ep->is_simulator() : desc == "sim" || desc.starts_with("sim:");
+    impl_->described[i] = {with_base(s, desc), sim, err};
     if (!err.empty()) {
       impl_->error("[" + section + "] endpoint = " + desc + ": " + err + "; the port is left out");
       continue;
@@ -174,8 +177,13 @@ std::shared_ptr<Endpoint> Lpt::endpoint(int n) const {
   return n >= 1 && n <= 3 ? impl_->ep[n - 1] : nullptr;
 }
 
+Lpt::Description Lpt::describe(int n) const {
+  return n >= 1 && n <= 3 ? impl_->described[n - 1] : Description{"none", false, ""};
+}
+
 void Lpt::set_endpoint(int n, std::shared_ptr<Endpoint> ep) {
   if (n < 1 || n > 3) return;
+  impl_->described[n - 1] = {ep ? "custom" : "none", ep && ep->is_simulator(), ""};
   impl_->ep[n - 1] = std::move(ep);
   impl_->set_port_words();
 }

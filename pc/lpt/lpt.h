@@ -29,6 +29,16 @@ class Lpt {
   // The endpoint of LPTn (n = 1-3); nullptr for a port that is not there. Shared, so that an
   // open device handle keeps it alive until it is closed.
   std::shared_ptr<Endpoint> endpoint(int n) const;
+  // What stands behind LPTn, for a program's report: the endpoint as the settings name it
+  // ("sim", "sim:/run/tessasim/sock", "usblp:/dev/usb/lp0", "file:/path", "none"), whether it
+  // is a simulated printer (in this process or a tessasim daemon), and why the port was left
+  // out when its endpoint could not be made ("" otherwise).
+  struct Description {
+    std::string endpoint;
+    bool simulated = false;
+    std::string problem;
+  };
+  Description describe(int n) const;
   // Puts another endpoint behind LPTn (tests); nullptr removes the port. Sets the port word.
   void set_endpoint(int n, std::shared_ptr<Endpoint> ep);
   // A program with a screen is told when a USB printer's port stops reaching it ("LPT1: no

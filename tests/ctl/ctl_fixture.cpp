@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "sim/printer.h"
@@ -183,6 +184,20 @@ std::string Daemon::ctl(const std::string& words) const {
   if (!printer) return error;
   printer->control(words, &reply);
   return reply;
+}
+
+std::string without_endpoint(const std::string& out) {
+  static const std::regex kEndpoint("Endpoint: +[^\\n]*\\n|\"endpoint\":\"[^\"]*\",");
+  return std::regex_replace(out, kEndpoint, "");
+}
+
+std::vector<std::string> lines_with(const std::string& trace, const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(trace);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.find(text) != std::string::npos) out.push_back(line);
+  return out;
 }
 
 std::vector<std::string> wire(const std::string& trace, const std::string& what) {

@@ -78,6 +78,11 @@ class Daemon {
 };
 
 std::string inkctl_path();
+// An answer with its endpoint left out (the "Endpoint:" line, the "endpoint" key), to hold the
+// answers about one printer through two endpoints side by side.
+std::string without_endpoint(const std::string& out);
+// The lines of a trace that hold text, whole.
+std::vector<std::string> lines_with(const std::string& trace, const std::string& text);
 // The bytes of a trace line after its time and device word ("bidi1 write a5 ...").
 std::vector<std::string> wire(const std::string& trace, const std::string& what);
 

@@ -81,7 +81,7 @@ TEST(InkctlCommands, EachCommandPutsThePanelsBytesOnTheWire) {
     args.insert(args.end(), {"--endpoint", daemon.endpoint()});
     Result d = remote.run(args);
     EXPECT_EQ(d.status, 0) << d.err;
-    EXPECT_EQ(d.out, r.out);
+    EXPECT_EQ(ctltest::without_endpoint(d.out), ctltest::without_endpoint(r.out));
     EXPECT_EQ(ctltest::wire(d.trace, "bidi1 write"), ctltest::wire(r.trace, "bidi1 write"));
     const std::string sent = after_detection(r.trace);
     std::vector<std::string> pieces;
@@ -103,14 +103,17 @@ TEST(InkctlCommands, SetAnswersWithTheValueReadBack) {
   ASSERT_EQ(r.status, 0) << r.err;
   Value v;
   ASSERT_TRUE(jsontest::parse(r.out, &v)) << r.out;
-  EXPECT_EQ(v.keys, (std::vector<std::string>{"setting", "value", "message", "changed"}));
+  EXPECT_EQ(v.keys, (std::vector<std::string>{"port", "endpoint", "simulated", "setting", "value",
+                                              "message", "changed"}));
   EXPECT_EQ(v["setting"].string, "paper");
   EXPECT_EQ(v["value"].string, "A4");
   EXPECT_EQ(v["message"].string, "Printer setting OK");
   EXPECT_TRUE(v["changed"].keys.empty());
 
   Result t = box.run({"set", "lines", "72"});
-  EXPECT_EQ(t.out, "Setting:  lines\nValue:    72\nResult:   Printer setting OK\n");
+  EXPECT_EQ(t.out,
+            "Port:      LPT1\nEndpoint:  sim (simulated printer)\nSetting:   lines\n"
+            "Value:     72\nResult:    Printer setting OK\n");
 }
 
 // The built-in simulated printer keeps its settings from one run to the next in the state file
@@ -180,7 +183,8 @@ TEST(InkctlCommands, LinesAlreadySoSendNothing) {
   ASSERT_EQ(r.status, 0) << r.err;
   Value v;
   ASSERT_TRUE(jsontest::parse(r.out, &v)) << r.out;
-  EXPECT_EQ(v.keys, (std::vector<std::string>{"setting", "value", "message", "changed"}));
+  EXPECT_EQ(v.keys, (std::vector<std::string>{"port", "endpoint", "simulated", "setting", "value",
+                                              "message", "changed"}));
   EXPECT_EQ(v["message"].string, "already so; nothing was sent");
   EXPECT_TRUE(ctltest::wire(after_detection(r.trace), "bidi1 write").empty()) << r.trace;
 }

@@ -25,15 +25,19 @@ struct Expect {
 void expect_failure(const Box& box, std::vector<std::string> args, const Expect& e) {
   Result r = box.run(args);
   EXPECT_EQ(r.status, e.status) << args[0] << ": " << r.err;
-  EXPECT_NE(r.err.find("inkctl: "), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(e.says), std::string::npos) << r.err;
+  // The last line is inkctl's, one line (the emulated PC may have said something before it).
+  const size_t last = r.err.rfind('\n', r.err.size() - 2);
+  const std::string line = r.err.substr(last == std::string::npos ? 0 : last + 1);
+  EXPECT_EQ(line.rfind("inkctl: LPT", 0), 0u) << r.err;
+  EXPECT_NE(line.find(e.says), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "") << r.out;
   args.push_back("--json");
   Result j = box.run(args);
   EXPECT_EQ(j.status, e.status);
   Value v;
   ASSERT_TRUE(jsontest::parse(j.out, &v)) << j.out;
-  EXPECT_EQ(v.keys, (std::vector<std::string>{"error", "message", "exit_status"}));
+  EXPECT_EQ(v.keys, (std::vector<std::string>{"port", "endpoint", "simulated", "error", "message",
+                                              "exit_status"}));
   EXPECT_EQ(v["error"].string, e.kind);
   EXPECT_NE(v["message"].string.find(e.says), std::string::npos) << v["message"].string;
   EXPECT_EQ(v["exit_status"].number, e.status);
@@ -45,9 +49,13 @@ TEST(InkctlFailures, APrinterThatCannotServeGivesItsStatus) {
     std::vector<std::string> args;
     Expect e;
   } cases[] = {
-      {"[lpt1]\nendpoint = none\n", {"status"}, {3, "no-printer", "LPT 1 was not found"}},
-      {"", {"status", "--port", "2"}, {3, "no-printer", "LPT 2 was not found"}},
-      {"", {"ink", "--endpoint", "sim:no-daemon/here"}, {3, "no-printer", "LPT 1 was not found"}},
+      {"[lpt1]\nendpoint = none\n",
+       {"status"},
+       {3, "no-printer", "LPT1: no such port on this PC (its endpoint is none)"}},
+      {"", {"status", "--port", "2"}, {3, "no-printer", "LPT2: no such port on this PC"}},
+      {"",
+       {"ink", "--endpoint", "sim:no-daemon/here"},
+       {3, "no-printer", "LPT1: cannot connect to tessasim at /"}},
       // A USB printer that fails is named, with the system's reason.
       {"",
        {"ink", "--endpoint", "usblp:/dev/usb/no-such-lp"},
@@ -71,7 +79,7 @@ TEST(InkctlFailures, APrinterThatCannotServeGivesItsStatus) {
       {"[sim]\npaper = out\n",
        {"clean"},
        {5, "not-ready", "Printer is not ready ! (Out of paper)"}},
-      {"[sim]\nmute = options\n", {"settings"}, {1, "no-reply", "Communication Error..."}},
+      {"[sim]\nmute = ink\n", {"settings"}, {1, "no-reply", "LPT1: Communication Error..."}},
   };
   for (const Case& c : cases) {
     Box box(c.ini);
@@ -88,7 +96,7 @@ TEST(InkctlFailures, EveryNotReadyStateIsStillReportedByStatus) {
     double status;
     const char* says;
   } cases[] = {
-      {"[sim]\npaper = out\n", 2, "Printer is not ready ! (Out of paper)"},
+      {"[sim]\npaper = out\n", 2, "LPT1: Printer is not ready ! (Out of paper)"},
       {"[sim]\njam = on\n", 1, detected},
       {"[sim]\noffline = on\n", 1, detected},
       {"[sim]\nnot-ready = on\n", 1, detected},
@@ -100,16 +108,18 @@ TEST(InkctlFailures, EveryNotReadyStateIsStillReportedByStatus) {
     Result t = box.run({"status"});
     EXPECT_EQ(t.status, 5) << c.ini << t.err;
     EXPECT_EQ(t.err, std::string("inkctl: ") + c.says + "\n") << c.ini;
-    EXPECT_NE(t.out.find("Port:       LPT1\n"), std::string::npos) << c.ini << t.out;
-    EXPECT_NE(t.out.find("Status:     "), std::string::npos) << c.ini << t.out;
+    EXPECT_NE(t.out.find("Port:        LPT1\n"), std::string::npos) << c.ini << t.out;
+    EXPECT_NE(t.out.find("Status:      "), std::string::npos) << c.ini << t.out;
 
     Result j = box.run({"status", "--json"});
     EXPECT_EQ(j.status, 5) << c.ini;
     Value v;
     ASSERT_TRUE(jsontest::parse(j.out, &v)) << c.ini << j.out;
-    EXPECT_EQ(v.keys, (std::vector<std::string>{"port", "status", "status_text", "ready",
-                                                "cartridge", "ink_level", "ink_black", "ink_colour",
-                                                "device_id", "error", "message", "exit_status"}))
+    EXPECT_EQ(v.keys,
+              (std::vector<std::string>{"port", "endpoint", "simulated", "status", "status_text",
+                                        "ready", "cartridge", "ink_level", "ink_black",
+                                        "ink_colour", "ink_cyan", "ink_magenta", "ink_yellow",
+                                        "device_id", "error", "message", "exit_status"}))
         << c.ini;
     EXPECT_EQ(v["status"].number, c.status) << c.ini;
     EXPECT_FALSE(v["ready"].boolean) << c.ini;
@@ -168,7 +178,8 @@ TEST(InkctlFailures, ABadCommandLineReachesNoPrinter) {
       {{"set", "font", "courier"}, "\"courier\" is the start of several values"},
       {{"set", "lines", "4"}, "lines takes a number from 5 to 128"},
       {{"set", "lines", "129"}, "lines takes a number from 5 to 128"},
-      {{"set", "lines", "-60"}, "lines takes a number from 5 to 128"},
+      {{"set", "lines", "-60"}, "no option -6"},  // a word that begins with "-" is an option
+      {{"set", "lines", "--", "-60"}, "lines takes a number from 5 to 128"},
       {{"set", "lines", "6O"}, "lines takes a number from 5 to 128"},
       {{"defaults", "office"}, "defaults: \"office\" is no value"},
       {{"align", "6"}, "align takes print or a pattern from 1 to 5"},
@@ -179,10 +190,19 @@ TEST(InkctlFailures, ABadCommandLineReachesNoPrinter) {
       {{"status", "--port", "LPT 2"}, "--port takes 1, 2, 3 or LPT1, LPT2, LPT3"},
       {{"status", "--port", "COM2"}, "--port takes 1, 2, 3 or LPT1, LPT2, LPT3"},
       {{"status", "--port"}, "--port takes 1, 2, 3 or LPT1, LPT2, LPT3"},
-      {{"status", "--endpoint", "lpt:/dev/lp0"}, "--endpoint takes sim, sim:<socket>"},
+      {{"status", "--endpoint", "lpt:/dev/lp0"}, "--endpoint takes auto, sim, sim:<socket>"},
       {{"watch", "--count", "0"}, "--count takes a number of reports from 1 on"},
       {{"status", "--count", "2"}, "--count is for watch"},
       {{"status", "--verbose"}, "no option --verbose"},
+      {{"status", "-x"}, "no option -x"},
+      {{"status", "-p"}, "--port takes 1, 2, 3"},
+      {{"status", "--timeout", "0"}, "--timeout takes a number of seconds from 1 to 3600"},
+      {{"status", "-t", "3601"}, "--timeout takes a number of seconds from 1 to 3600"},
+      {{"watch", "--interval", "0"}, "--interval takes a number of seconds from 1 to 3600"},
+      {{"watch", "-i", "1.5"}, "--interval takes a number of seconds from 1 to 3600"},
+      {{"status", "-i", "5"}, "--interval is for watch"},
+      {{"status", "-n", "5"}, "--count is for watch"},
+      {{"status", "--warn", "1"}, "--warn is for check"},
   };
   for (const Case& c : cases) {
     Box box;

@@ -52,15 +52,21 @@ std::set<std::string> page_terms(const std::string& page) {
 TEST(InkctlHelp, HelpAndVersionAnywhereOnTheLine) {
   Box box;
   for (std::vector<std::string> args :
-       {std::vector<std::string>{"--help"}, {"set", "quality", "--help"}, {"no-such", "-h"}}) {
+       {std::vector<std::string>{"--help"},
+        {"set", "quality", "--help"},
+        {"no-such", "-h"},
+        {"--port", "9", "--he"},  // a long option may be cut short while it says one thing
+        {"-jh"}}) {
     Result r = box.run(args);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("Usage: inkctl [OPTIONS] COMMAND [ARGUMENTS]\n", 0), 0u) << r.out;
     EXPECT_EQ(r.trace, "");  // answered before any machine is built
   }
-  Result v = box.run({"status", "--version"});
-  EXPECT_EQ(v.status, 0);
-  EXPECT_EQ(v.out, "inkctl 1.0.0\n");
+  for (std::vector<std::string> args : {std::vector<std::string>{"status", "--version"}, {"-V"}}) {
+    Result v = box.run(args);
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out, "inkctl 1.0.0\n");
+  }
 }
 
 TEST(InkctlHelp, TheHelpNamesEveryCommandSettingAndExitStatus) {
@@ -71,7 +77,9 @@ TEST(InkctlHelp, TheHelpNamesEveryCommandSettingAndExitStatus) {
   for (const ctl::Setting& s : ctl::settings()) EXPECT_EQ(terms.count(s.name), 1u) << s.name;
   for (int status = 0; status <= 6; ++status)
     EXPECT_EQ(terms.count(std::to_string(status)), 1u) << status;
-  for (const char* option : {"--port N", "--endpoint ENDPOINT", "--json", "--count N"})
+  for (const char* option : {"-p, --port N", "-e, --endpoint ENDPOINT", "-j, --json",
+                             "-t, --timeout SECONDS", "-n, --count N", "-i, --interval SECONDS",
+                             "-w, --warn LEVEL", "-c, --crit LEVEL", "-h, --help", "-V, --version"})
     EXPECT_EQ(terms.count(option), 1u) << option;
   for (const std::string& t : terms) EXPECT_LE(t.size(), 60u) << t;
 }
@@ -83,8 +91,9 @@ TEST(InkctlHelp, TheManPageHoldsWhatTheHelpSays) {
   ss << in.rdbuf();
   const std::string page = ss.str();
   EXPECT_EQ(page.rfind(".TH INKCTL 1 ", 0), 0u) << page.substr(0, 80);
-  for (const char* section : {".SH NAME\n", ".SH SYNOPSIS\n", ".SH COMMANDS\n", ".SH OPTIONS\n",
-                              ".SH SETTINGS\n", ".SH EXIT STATUS\n", ".SH EXAMPLES\n"})
+  for (const char* section :
+       {".SH NAME\n", ".SH SYNOPSIS\n", ".SH COMMANDS\n", ".SH OPTIONS\n", ".SH SETTINGS\n",
+        ".SH EXIT STATUS\n", ".SH EXIT STATUS OF CHECK\n", ".SH EXAMPLES\n"})
     EXPECT_NE(page.find(section), std::string::npos) << section;
   Box box;
   EXPECT_EQ(page_terms(page), help_terms(box.run({"--help"}).out));

@@ -25,6 +25,7 @@ TEST(InkctlOutput, AnAnswerThatCannotBeWrittenFails) {
       {{"watch", "--count", "3"}, 1},
       {{"--help"}, 1},
       {{"--version"}, 1},
+      {{"check"}, 3},  // a plugin's line that never got out: UNKNOWN
       // A failure keeps its own status; its JSON object is lost too, and that is said.
       {{"status", "--port", "4", "--json"}, 2},
   };

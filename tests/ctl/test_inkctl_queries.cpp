@@ -2,6 +2,8 @@
 // the same detection on the wire as the panel's, the answers as text and as JSON.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/ctl/ctl_fixture.h"
 #include "tests/ctl/json_parse.h"
 #include "tests/support/trace_order.h"
@@ -12,7 +14,7 @@ using ctltest::Box;
 using ctltest::Result;
 using jsontest::Value;
 
-const char kColour[] = "[sim]\ncartridge = colour\nink = 7 5 6 4\n";
+const char kColour[] = "[sim]\ncartridge = colour\nink = 6 5 6 4\n";
 
 Value json_of(const Result& r) {
   Value v;
@@ -36,27 +38,58 @@ TEST(InkctlQueries, StatusTellsTextCodeCartridgeInkAndDeviceId) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(trace_order::in_order(r.trace, kDetection));
   EXPECT_NE(r.trace.find(" exit 0\n"), std::string::npos) << r.trace;
-  EXPECT_NE(r.out.find("Status:     Printer is Ready (0)\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Cartridge:  colour\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Ink level:  4/7\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Device ID:  MFG:Orvenna;MDL:Color Tessavolen 2740;"), std::string::npos)
+  EXPECT_EQ(r.out.rfind("Port:        LPT1\n"
+                        "Endpoint:    sim (simulated printer)\n"
+                        "Status:      Printer is Ready (0)\n"
+                        "Cartridge:   colour\n"
+                        "Ink level:   4/7\n"
+                        "Ink levels:  black 6 cyan 5 magenta 6 yellow 4\n"
+                        "Device ID:   MFG:Orvenna;MDL:Color Tessavolen 2740;",
+                        0),
+            0u)
       << r.out;
 
   Result j = box.run({"--json", "status"});
   ASSERT_EQ(j.status, 0) << j.err;
   const Value v = json_of(j);
   EXPECT_EQ(v.keys,
-            (std::vector<std::string>{"port", "status", "status_text", "ready", "cartridge",
-                                      "ink_level", "ink_black", "ink_colour", "device_id"}));
+            (std::vector<std::string>{"port", "endpoint", "simulated", "status", "status_text",
+                                      "ready", "cartridge", "ink_level", "ink_black", "ink_colour",
+                                      "ink_cyan", "ink_magenta", "ink_yellow", "device_id"}));
   EXPECT_EQ(v["port"].number, 1);
+  EXPECT_EQ(v["endpoint"].string, "sim");
+  EXPECT_TRUE(v["simulated"].boolean);
   EXPECT_EQ(v["status"].number, 0);
   EXPECT_EQ(v["status_text"].string, "Printer is Ready");
   EXPECT_TRUE(v["ready"].boolean);
   EXPECT_EQ(v["cartridge"].string, "colour");
   EXPECT_EQ(v["ink_level"].number, 4);  // the lowest colour, as the gauge shows it
-  EXPECT_EQ(v["ink_black"].number, 7);
+  EXPECT_EQ(v["ink_black"].number, 6);
   EXPECT_EQ(v["ink_colour"].number, 4);
+  EXPECT_EQ(v["ink_cyan"].number, 5);
+  EXPECT_EQ(v["ink_magenta"].number, 6);
+  EXPECT_EQ(v["ink_yellow"].number, 4);
   EXPECT_EQ(v["device_id"].string.rfind("MFG:Orvenna;", 0), 0u) << v["device_id"].string;
+}
+
+// A device ID beyond ASCII comes out as valid UTF-8, in the text and in JSON that a strict
+// parser takes: Hangul and accents in UTF-8 as they are, a Latin-1 byte as its character.
+TEST(InkctlQueries, ADeviceIdBeyondAsciiIsValidUtf8) {
+  const std::string ours =
+      "MFG:Orvenna;MDL:Color Tessavolen 2740;DES:Orvenna Color Tessavolen "
+      "2740 \xEC\xBB\xAC\xEB\x9F\xAC caf\xC3\xA9;";
+  Box box("[sim]\nid = " + ours + "\n");
+  Result r = box.run({"status", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["device_id"], ours);
+  EXPECT_NE(box.run({"status"}).out.find("Device ID:   " + ours + "\n"), std::string::npos);
+
+  Box other("[sim]\nid = MFG:Autre;MDL:Imprimante \xE9l\xE9gante;\n");
+  Result o = other.run({"status", "--json"});
+  EXPECT_EQ(o.status, 4);
+  EXPECT_EQ(nlohmann::json::parse(o.out)["message"],
+            "LPT1: Unknown printer ID.... Check the connected printer. It says: "
+            "MFG:Autre;MDL:Imprimante \xC3\xA9l\xC3\xA9gante;");
 }
 
 TEST(InkctlQueries, InkOfABlackAndAColourCartridge) {
@@ -65,8 +98,8 @@ TEST(InkctlQueries, InkOfABlackAndAColourCartridge) {
     const char *cartridge, *level_line;
     double level;
   } cases[] = {
-      {"[sim]\ncartridge = black\nink = 3\n", "black", "Ink level:  3/7\n", 3},
-      {"[sim]\ncartridge = colour\nink = 1 6 2 5\n", "colour", "Ink level:  2/7\n", 2},
+      {"[sim]\ncartridge = black\nink = 3\n", "black", "Ink level:   3/7\n", 3},
+      {"[sim]\ncartridge = colour\nink = 1 6 2 5\n", "colour", "Ink level:   2/7\n", 2},
   };
   for (const Case& c : cases) {
     Box box(c.ini);
@@ -76,8 +109,9 @@ TEST(InkctlQueries, InkOfABlackAndAColourCartridge) {
     EXPECT_TRUE(trace_order::in_order(r.trace, {"bidi1 write a5 00 04 50 04 0c 00\n"}));
     Result j = box.run({"ink", "--json"});
     const Value v = json_of(j);
-    EXPECT_EQ(v.keys, (std::vector<std::string>{"port", "cartridge", "ink_level", "ink_black",
-                                                "ink_colour"}));
+    EXPECT_EQ(v.keys, (std::vector<std::string>{"port", "endpoint", "simulated", "cartridge",
+                                                "ink_level", "ink_black", "ink_colour", "ink_cyan",
+                                                "ink_magenta", "ink_yellow"}));
     EXPECT_EQ(v["cartridge"].string, c.cartridge);
     EXPECT_EQ(v["ink_level"].number, c.level);
   }
@@ -90,9 +124,10 @@ TEST(InkctlQueries, SettingsAreTheTwelveAsReadBack) {
   EXPECT_TRUE(trace_order::in_order(
       r.trace, {"bidi1 write a5 00 04 50 e0 e7 ee\n", "bidi1 read a5 00 17 50 e0 e7 ee"}));
   const Value v = json_of(r);
-  EXPECT_EQ(v.keys, (std::vector<std::string>{"quality", "bidirectional", "paper", "top-margin",
-                                              "ink-saver", "transparency", "font", "orientation",
-                                              "autowrap", "cr", "lines", "symbol-set"}));
+  EXPECT_EQ(v.keys,
+            (std::vector<std::string>{"port", "endpoint", "simulated", "quality", "bidirectional",
+                                      "paper", "top-margin", "ink-saver", "transparency", "font",
+                                      "orientation", "autowrap", "cr", "lines", "symbol-set"}));
   // The simulated printer's power-on settings, in the panel's labels.
   EXPECT_EQ(v["quality"].string, "LQ");
   EXPECT_EQ(v["bidirectional"].string, "Off");
@@ -123,11 +158,23 @@ TEST(InkctlQueries, ThePortIsItsNumberOrItsName) {
   }
 }
 
+// --sim puts the simulated printer behind the port, whatever the settings name there.
+TEST(InkctlQueries, SimAsksForTheSimulatedPrinter) {
+  Box box("[lpt1]\nendpoint = file:out.prn\n");
+  for (const char* sim : {"--sim", "-s"}) {
+    Result r = box.run({"status", sim, "--json"});
+    ASSERT_EQ(r.status, 0) << sim << ": " << r.err;
+    const Value v = json_of(r);
+    EXPECT_EQ(v["endpoint"].string, "sim") << sim;
+    EXPECT_TRUE(v["simulated"].boolean) << sim;
+  }
+}
+
 // The daemon's printer keeps its state between runs, and inkctl tells the same story about it
 // as about the printer in its own process.
 TEST(InkctlQueries, ATessasimDaemonAnswersAsTheInProcessPrinter) {
   Box local(kColour), remote;
-  ctltest::Daemon daemon(remote, "cartridge colour\nink 7 5 6 4");
+  ctltest::Daemon daemon(remote, "cartridge colour\nink 6 5 6 4");
   ASSERT_TRUE(daemon.ready());
   for (const char* command : {"status", "ink", "settings"}) {
     Result a = local.run({command, "--json"});
@@ -135,7 +182,12 @@ TEST(InkctlQueries, ATessasimDaemonAnswersAsTheInProcessPrinter) {
     Result b = remote.run({command, "--json", "--endpoint", "sim:tessasim.sock"});
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(b.status, 0) << b.err;
-    EXPECT_EQ(a.out, b.out) << command;
+    EXPECT_EQ(ctltest::without_endpoint(a.out), ctltest::without_endpoint(b.out)) << command;
+    // Each names its endpoint, and both are simulated printers.
+    const Value va = json_of(a), vb = json_of(b);
+    EXPECT_EQ(va["endpoint"].string, "sim");
+    EXPECT_EQ(vb["endpoint"].string, "sim:" + (remote.root() / "tessasim.sock").string());
+    EXPECT_TRUE(va["simulated"].boolean && vb["simulated"].boolean);
     EXPECT_EQ(ctltest::wire(a.trace, "bidi1 write"), ctltest::wire(b.trace, "bidi1 write"))
         << command;
   }

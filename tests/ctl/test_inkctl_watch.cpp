@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "tests/ctl/ctl_fixture.h"
@@ -27,16 +29,19 @@ TEST(InkctlWatch, TheFirstReportIsTheStateAtTheStart) {
   Result r = box.run({"watch", "--count", "1", "--json"});
   ASSERT_EQ(r.status, 0) << r.err;
   const Value v = object_of(r.out);
-  EXPECT_EQ(v.keys, (std::vector<std::string>{"time", "status", "status_text", "ready", "cartridge",
-                                              "ink_level", "ink_black", "ink_colour"}));
+  EXPECT_EQ(v.keys,
+            (std::vector<std::string>{"time", "port", "endpoint", "simulated", "status",
+                                      "status_text", "ready", "cartridge", "ink_level", "ink_black",
+                                      "ink_colour", "ink_cyan", "ink_magenta", "ink_yellow"}));
   EXPECT_EQ(v["time"].number, 1767225600);  // the virtual clock's calendar starts on 2026-01-01
   EXPECT_EQ(v["status_text"].string, "Printer is Ready");
   EXPECT_EQ(v["cartridge"].string, "black");
   EXPECT_EQ(v["ink_level"].number, 5);
   Result t = box.run({"watch", "--count", "1"});
-  EXPECT_NE(t.out.find("Status: Printer is Ready (0), Cartridge: black, Ink level: 5/7\n"),
-            std::string::npos)
-      << t.out;
+  EXPECT_EQ(t.out,
+            "Time: 00:00:00, Port: LPT1, Endpoint: sim (simulated printer), Status: Printer is "
+            "Ready (0), Cartridge: black, Ink level: 5/7, Ink levels: black 5 cyan 7 magenta 7 "
+            "yellow 7\n");
 }
 
 // inkctl watch --json on a tessasim daemon's printer in the given state, with the daemon at
@@ -115,11 +120,43 @@ TEST(InkctlWatch, APrinterThatComesBackIsTakenUp) {
       << r.err;
 }
 
+// The poll comes every --interval seconds. A printer that does not answer its options query is
+// a communication error that each poll tries again (at the growing interval of the detection,
+// and never sooner than the next poll), so the queries on the wire are the polls.
+TEST(InkctlWatch, ThePollComesEveryInterval) {
+  struct Case {
+    std::vector<std::string> interval;
+    long min_ms, max_ms;  // the gap between two polls: the interval, plus the 1 s bound
+    size_t gaps;          // how many gaps the interval decides (then the detection's 4 s may)
+  } cases[] = {{{}, 2000, 4000, 1}, {{"--interval", "7"}, 7000, 9000, 2}};
+  for (const Case& c : cases) {
+    Box box("[sim]\nmute = options\n");
+    std::vector<std::string> args = {"watch", "-t", "1"};
+    args.insert(args.end(), c.interval.begin(), c.interval.end());
+    ctltest::Child w = box.start(args);
+    std::vector<long> at;
+    for (int waited = 0; at.size() < 4 && waited < kGuardMs; waited += 2) {
+      usleep(2000);  // the trace is written line by line as the watch goes
+      at.clear();
+      for (const std::string& line : ctltest::lines_with(box.trace(), "write a5 00 04 50 e0 e7 ee"))
+        at.push_back(std::stol(line));
+    }
+    w.signal(SIGTERM);
+    EXPECT_EQ(w.finish().status, 0);
+    ASSERT_GE(at.size(), 4u);
+    // at[0] is the start's detection, at[1] the first poll's.
+    for (size_t i = 2; i < 2 + c.gaps; ++i) {
+      EXPECT_GE(at[i] - at[i - 1], c.min_ms) << i;
+      EXPECT_LE(at[i] - at[i - 1], c.max_ms) << i;
+    }
+  }
+}
+
 TEST(InkctlWatch, NoPortIsNothingToWatch) {
   Box box("[lpt1]\nendpoint = none\n");
   Result r = box.run({"watch"});
   EXPECT_EQ(r.status, 3);
-  EXPECT_NE(r.err.find("LPT 1 was not found on your PC."), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "inkctl: LPT1: no such port on this PC (its endpoint is none)\n");
 }
 
 }  // namespace

@@ -2,81 +2,29 @@
 // simulator in its own process.
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "sim/printer.h"
+#include "sim/server.h"
 #include "sim/unix_socket.h"
 #include "sim/wire.h"
+#include "tests/e2e/e2e_daemon.h"
 #include "tests/e2e/e2e_support.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A tessasim daemon for the length of a test. It is ready once it says it listens: its
-// standard error is read until then, so the test never guesses how long start-up takes.
-class Daemon {
- public:
-  Daemon(const fs::path& socket, const std::string& state,
-         const std::vector<std::string>& more = {}) {
-    std::string exe = std::string(INK_BINARY_DIR) + "/sim/tessasim";
-    std::string sock = socket.string();
-    std::vector<std::string> args = {exe, "--socket", sock, "--state", state};
-    args.insert(args.end(), more.begin(), more.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    if (posix_spawn(&pid_, exe.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    err_ = fds[0];  // kept open: a later message must not kill the daemon with SIGPIPE
-    ready_ = pid_ > 0 && says("listening", 30000);
-  }
-  ~Daemon() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (err_ >= 0) close(err_);
-  }
-  bool ready() const { return ready_; }
+using e2e::Daemon;
 
-  // Reads its standard error until the words come, at most ms without a new byte.
-  bool says(const std::string& words, int ms) {
-    char buf[256];
-    while (said_.find(words) == std::string::npos) {
-      pollfd p{err_, POLLIN, 0};
-      if (poll(&p, 1, ms) <= 0) return false;
-      const ssize_t n = read(err_, buf, sizeof buf);
-      if (n <= 0) return false;
-      said_.append(buf, size_t(n));
-    }
-    return true;
-  }
-  const std::string& said() const { return said_; }
-
- private:
-  pid_t pid_ = -1;
-  bool ready_ = false;
-  int err_ = -1;
-  std::string said_;
-};
-
+// The printer's state comes by the script on both sides, so that its status packets reach the
+// panel on the same road: a daemon's --state words are said before any client has a port (each
+// port starts as on a printer just switched on), the in-process printer's [sim] words on its one
+// channel.
 const char kScript[] =
-    "wait 5000\nsnap ready.png\n"
+    "sim ink 5 6 4 7\nwait 5000\nsnap ready.png\n"
     "sim paper out\nwait 3000\nsnap paper.png\n"
     "sim paper in\nwait 3000\nsnap back.png\n"
     "key Alt-X\n";
@@ -95,33 +43,34 @@ void expect_alike(const e2e::Disk& x_disk, const e2e::Run& x, const e2e::Disk& y
 
 TEST(PanelTessasim, RunsAsAgainstTheInProcessSimulator) {
   e2e::Disk local, remote;
-  e2e::Run a = local.run_panel(kScript, "[sim]\ncartridge = colour\nink = 5 6 4 7\n");
+  e2e::Run a = local.run_panel(kScript);
   ASSERT_EQ(a.status, 0) << a.stderr_text;
 
   fs::path sock = remote.root() / "tessasim.sock";
-  Daemon daemon(sock, "cartridge colour\nink 5 6 4 7");
+  Daemon daemon(sock, "");
   ASSERT_TRUE(daemon.ready());
   ASSERT_TRUE(fs::exists(sock));
   e2e::Run b = remote.run_panel(kScript, "[lpt1]\nendpoint = sim:" + sock.string() + "\n");
   ASSERT_EQ(b.status, 0) << b.stderr_text;
 
   EXPECT_NE(a.trace.find("bidi1 write"), std::string::npos) << a.trace;
+  EXPECT_NE(a.trace.find("bidi1 read a5 00 14 50 04 0c 00 01 00 00 05"), std::string::npos)
+      << a.trace;  // the ink levels the script set
   expect_alike(local, a, remote, b, {"ready.png", "paper.png", "back.png"});
 }
 
-// A full daemon turns the panel away in a frame: the panel runs on as with a failed port, and
-// says why once.
-TEST(PanelTessasim, AFullDaemonIsAFailedPortAndSaidOnce) {
-  const char script[] = "wait 1000\nsnap start.png\nkey i\nwait 4100\nsnap later.png\nkey Alt-X\n";
+// A daemon with every place taken makes room for the panel: the client quiet for longest is
+// let go, and the panel runs as against the in-process simulator.
+TEST(PanelTessasim, AFullDaemonMakesRoomForThePanel) {
   e2e::Disk local, remote;
-  e2e::Run a = local.run_panel(script, "[sim]\nport-error = on\n");
+  e2e::Run a = local.run_panel(kScript);
   ASSERT_EQ(a.status, 0) << a.stderr_text;
 
   fs::path sock = remote.root() / "tessasim.sock";
-  Daemon daemon(sock, "cartridge colour");
+  Daemon daemon(sock, "");
   ASSERT_TRUE(daemon.ready());
   std::vector<int> held;  // every place taken, each known to be served
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < sim::Server::kMaxClients; ++i) {
     std::string error;
     int fd = sim::connect_unix(sock.string(), 5000, &error);
     ASSERT_GE(fd, 0) << error;
@@ -131,16 +80,22 @@ TEST(PanelTessasim, AFullDaemonIsAFailedPortAndSaidOnce) {
     ASSERT_EQ(sim::wire::recv_frame(fd, &reply, 5000), sim::wire::Recv::ok);
     ASSERT_EQ(reply.at(0), sim::wire::kDone);
   }
-  e2e::Run b = remote.run_panel(script, "[lpt1]\nendpoint = sim:" + sock.string() + "\n");
-  for (int fd : held) close(fd);
+  e2e::Run b = remote.run_panel(kScript, "[lpt1]\nendpoint = sim:" + sock.string() + "\n");
   ASSERT_EQ(b.status, 0) << b.stderr_text;
+  expect_alike(local, a, remote, b, {"ready.png", "paper.png", "back.png"});
+  EXPECT_EQ(b.stderr_text, "");
 
-  expect_alike(local, a, remote, b, {"start.png", "later.png"});
-  const std::string why = "refused: too many clients";
-  EXPECT_EQ(a.stderr_text.find(why), std::string::npos) << a.stderr_text;
-  size_t at = b.stderr_text.find(why);
-  EXPECT_NE(at, std::string::npos) << b.stderr_text;
-  EXPECT_EQ(b.stderr_text.find(why, at + 1), std::string::npos) << b.stderr_text;
+  // The first connection was the one let go; the others are still served.
+  pollfd p{held[0], POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 5000), 1);
+  uint8_t x;
+  EXPECT_EQ(read(held[0], &x, 1), 0);
+  for (size_t i = 1; i < held.size(); ++i) {
+    ASSERT_TRUE(sim::wire::send_frame(held[i], sim::wire::Bytes{sim::wire::kStatusRegister}, 5000));
+    sim::wire::Bytes reply;
+    EXPECT_EQ(sim::wire::recv_frame(held[i], &reply, 5000), sim::wire::Recv::ok) << i;
+  }
+  for (int fd : held) close(fd);
 }
 
 // What the daemon cannot print to its output folder it says at once on standard error.

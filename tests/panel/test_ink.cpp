@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "panel/printer/ink.h"
+#include "panel/printer/state.h"
 #include "tests/panel/test_status_fixture.h"
 
 namespace {
@@ -48,6 +49,11 @@ TEST(InkReply, BlackAtTenAndTheLowestColourLevel) {
   ASSERT_TRUE(decode_ink(r.data(), 23, &black, &colour));
   EXPECT_EQ(black, 9);  // kept as reported; the gauge decides what it can show
   EXPECT_EQ(colour, 2);
+  ColourLevels each;
+  ASSERT_TRUE(decode_ink(r.data(), 23, &black, &colour, &each));
+  EXPECT_EQ(each.cyan, 5);
+  EXPECT_EQ(each.magenta, 2);
+  EXPECT_EQ(each.yellow, 7);
   r[22] = 0xFF;  // unsigned: 255 is not below 2
   ASSERT_TRUE(decode_ink(r.data(), 23, &black, &colour));
   EXPECT_EQ(colour, 2);
@@ -103,6 +109,9 @@ TEST_F(Queries, InkLevelsAreKeptUntilTheNextValidReply) {
   EXPECT_EQ(check_inklevel(), 1);
   EXPECT_EQ(INKLEVEL_M, 6);
   EXPECT_EQ(INKLEVEL_C, 2);
+  EXPECT_EQ(INKLEVEL_CMY.cyan, 5);
+  EXPECT_EQ(INKLEVEL_CMY.magenta, 2);
+  EXPECT_EQ(INKLEVEL_CMY.yellow, 7);
   EXPECT_EQ(INKDETECT, 1);
   sim("ink 1 1 1 1");
   sim("reply none");
@@ -110,9 +119,11 @@ TEST_F(Queries, InkLevelsAreKeptUntilTheNextValidReply) {
   EXPECT_EQ(INKLEVEL_M, 6);
   INKDETECT = 0;
   EXPECT_EQ(check_inklevel(), 0);
+  EXPECT_EQ(INKLEVEL_CMY.cyan, 5);  // a reply that did not come changes none of them
   sim("reply normal");
   EXPECT_EQ(check_inklevel(), 1);
   EXPECT_EQ(INKLEVEL_C, 1);
+  EXPECT_EQ(INKLEVEL_CMY.yellow, 1);
 }
 
 TEST_F(Queries, AnyAnswerToTheSelectionCounts) {

@@ -185,6 +185,30 @@ TEST(SdlKeys, ShiftFlagsFollowTheModifiers) {
   EXPECT_EQ(pc::bios_shift_flags(KMOD_NUM | KMOD_CAPS), pc::kNumLock | pc::kCapsLock);
   EXPECT_EQ(pc::bios_shift_flags(KMOD_NONE), 0);
 }
+
+// The window keeps Alt-Enter for full screen: the BIOS has no word for it, so no program loses a
+// key it could have read.
+TEST(SdlKeys, AltEnterSwitchesFullScreenAndIsNoProgramKey) {
+  const struct {
+    SDL_Scancode sc;
+    uint16_t mod;
+    bool toggles;
+  } cases[] = {
+      {SDL_SCANCODE_RETURN, KMOD_LALT, true},
+      {SDL_SCANCODE_RETURN, KMOD_RALT, true},
+      {SDL_SCANCODE_KP_ENTER, KMOD_LALT, true},
+      {SDL_SCANCODE_RETURN, uint16_t(KMOD_LALT | KMOD_LSHIFT), true},
+      {SDL_SCANCODE_RETURN, KMOD_NONE, false},
+      {SDL_SCANCODE_RETURN, uint16_t(KMOD_LALT | KMOD_LCTRL), false},
+      {SDL_SCANCODE_X, KMOD_LALT, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(pc::toggles_full_screen(c.sc, c.mod), c.toggles) << c.sc << " " << c.mod;
+    if (c.toggles) {
+      EXPECT_EQ(pc::bios_word_for(c.sc, c.mod), 0) << c.sc << " " << c.mod;
+    }
+  }
+}
 #endif
 
 }  // namespace

@@ -61,6 +61,33 @@ TEST(LptBios, BadEndpointIsReportedAndLeftOut) {
   EXPECT_NE(m.lpt().endpoint(1), nullptr);
 }
 
+// What a program may say stands behind a port: the endpoint with its path made whole, whether it
+// is a simulated printer, and why a port was left out.
+TEST(LptBios, EachPortDescribesItsEndpoint) {
+  pc::Settings s = settings(
+      "[lpt2]\nendpoint = file:cap.prn\n[lpt3]\nendpoint = sim:/nonexistent/tessasim.sock\n");
+  const std::string dir = temp_dir();
+  ASSERT_FALSE(dir.empty());
+  s.set_base_dir(dir);
+  {
+    pc::Machine m(s);
+    const pc::Lpt::Description sim = m.lpt().describe(1), file = m.lpt().describe(2),
+                               gone = m.lpt().describe(3);
+    EXPECT_EQ(sim.endpoint, "sim");
+    EXPECT_TRUE(sim.simulated);
+    EXPECT_EQ(file.endpoint, "file:" + dir + "/cap.prn");
+    EXPECT_FALSE(file.simulated);
+    EXPECT_EQ(file.problem, "");
+    EXPECT_EQ(gone.endpoint, "sim:/nonexistent/tessasim.sock");
+    EXPECT_TRUE(gone.simulated);  // what was asked for, though it could not be reached
+    EXPECT_NE(gone.problem, "");
+    EXPECT_EQ(m.lpt().describe(4).endpoint, "none");
+    m.lpt().set_endpoint(2, nullptr);
+    EXPECT_EQ(m.lpt().describe(2).endpoint, "none");
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(LptBios, StatusByteForEachSimulatorState) {
   struct Case {
     const char* words;

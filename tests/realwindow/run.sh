@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The panel in a real SDL window under Xvfb, driven with real X input: keys and a click move the
-# current button, a hot letter opens a menu and a click on a row its list, Esc closes both, Alt-X
-# ends the program with exit status 0, a missing sound device costs one line on stderr at most.
+# The panel in a real SDL window under Xvfb, driven with real X input: on a 1024 x 768 screen the
+# window opens whole on screen at the largest scale that fits, keys and a click move the current
+# button, a hot letter opens a menu and a click on a row its list, Esc closes both, a click in the
+# resized window and in full screen (Alt-Enter, and back) lands on the scaled button, Alt-X ends
+# the program with exit status 0, a missing sound device costs one line on stderr at most.
 # Exit 77 (skipped) without Xvfb.
 set -u
 stage="$1"
-for tool in xvfb-run xdotool import; do
+for tool in xvfb-run xdotool import xwininfo xprop; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIPPED: $tool is not installed (tools/deps installs it)"
     exit 77
@@ -18,7 +20,7 @@ cat > "$work/inkpc.ini" <<INI
 [display]
 frontend = sdl
 [sdl]
-scale = 1
+scale = 2
 [sound]
 speaker = yes
 [drive.C]

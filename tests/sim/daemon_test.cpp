@@ -205,7 +205,7 @@ TEST(SimDaemon, GarbageIsRefusedAndTheDaemonStaysUp) {
   EXPECT_EQ(ask(*remote, kOptions).size(), 26u) << remote->link_problem();
   d.stop();
   EXPECT_GE(d.server->refused_messages(), 6);
-  EXPECT_EQ(d.server->refused_full(), 0);
+  EXPECT_EQ(d.server->made_room(), 0);
 }
 
 TEST(SimDaemon, DefaultSocketPath) {

@@ -5,15 +5,13 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <string_view>
 
 #include "ink_version.h"
 #include "pc/dos/dos.h"
-#include "pc/dos/names.h"
 #include "pc/machine.h"
 #include "pc/run.h"
+#include "tools/pkunzjr/command_line.h"
 #include "tools/pkunzjr/unzip.h"
 
 namespace {
@@ -42,51 +40,15 @@ void error(const std::string& text) {
   std::fprintf(stderr, "pkunzjr: %s\n", text.c_str());
 }
 
-// "C:\QX2740\" and "c:\qx2740" both name the folder C:\QX2740; a drive's root keeps its
-// backslash.
-std::string folder_path(std::string p) {
-  while (p.size() > 3 && (p.back() == '\\' || p.back() == '/')) p.pop_back();
-  for (char& c : p)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return p;
-}
-
-// A folder with a device's name in its path ("C:\NUL\") can never be reached as a folder.
-bool names_a_device(const std::string& folder) {
-  for (size_t start = 0; start <= folder.size();) {
-    size_t cut = folder.find_first_of("\\/:", start);
-    if (cut == std::string::npos) cut = folder.size();
-    if (pc::dos_device_name(std::string_view(folder).substr(start, cut - start))) return true;
-    start = cut + 1;
-  }
-  return false;
-}
-
 int pkunzjr_main(int argc, char** argv) {
-  pkunzjr::Options options;
-  const char* archive = nullptr;
-  const char* target = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-o") == 0 || std::strcmp(argv[i], "-O") == 0) {
-      options.overwrite = true;
-    } else if (std::strcmp(argv[i], "-k") == 0 || std::strcmp(argv[i], "-K") == 0) {
-      options.keep_going = true;
-    } else if (argv[i][0] == '-') {
-      error(std::string("unknown option ") + argv[i] + " (see pkunzjr --help)");
-      return pkunzjr::kUsage;
-    } else if (!archive) {
-      archive = argv[i];
-    } else if (!target) {
-      target = argv[i];
-    } else {
-      error("too many arguments (see pkunzjr --help)");
-      return pkunzjr::kUsage;
-    }
-  }
-  if (!archive || !target) {
-    error("an archive and a target folder are needed (see pkunzjr --help)");
+  const pkunzjr::CommandLine line = pkunzjr::read_command_line(argc, argv);
+  if (!line.error.empty()) {
+    error(line.error);
     return pkunzjr::kUsage;
   }
+  pkunzjr::Options options = line.options;
+  const char* archive = line.archive.c_str();
+  const std::string& target = line.target;
   pc::Dos& dos = pc::current().dos();
   std::string host;
   struct stat st;
@@ -100,10 +62,10 @@ int pkunzjr_main(int argc, char** argv) {
     error(std::string(archive) + ": not a whole zip archive (" + why + ")");
     return pkunzjr::kUsage;
   }
-  std::string folder = folder_path(target);
+  std::string folder = pkunzjr::folder_path(target);
   pc::Dos::Placement place;
   uint16_t err = 0;
-  if (names_a_device(folder)) {
+  if (pkunzjr::names_a_device(folder)) {
     error(folder + ": names a DOS device, not a folder");
     zip_discard(za);
     return pkunzjr::kUsage;
@@ -137,15 +99,15 @@ int pkunzjr_main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   // --help and --version anywhere on the line are answered before anything else is done.
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+  switch (pkunzjr::read_command_line(argc, argv).ask) {
+    case pkunzjr::CommandLine::Ask::help:
       std::fputs(kUsage, stdout);
       return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
+    case pkunzjr::CommandLine::Ask::version:
       std::printf("pkunzjr %s\n", INK_VERSION);
       return 0;
-    }
+    case pkunzjr::CommandLine::Ask::none:
+      break;
   }
   return pc::run_tool(argc, argv, pkunzjr_main);
 }

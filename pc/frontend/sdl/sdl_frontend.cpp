@@ -1,5 +1,6 @@
-// The SDL2 window: the emulated screen scaled up, the host keyboard into the BIOS buffer, the
-// host mouse into the mouse driver, tones through SDL audio.
+// The SDL2 window: the emulated screen scaled to the window with its aspect kept (full screen
+// with Alt-Enter), the host keyboard into the BIOS buffer, the host mouse into the mouse driver,
+// tones through SDL audio.
 #include "pc/frontend/sdl/sdl_frontend.h"
 
 #include <SDL.h>
@@ -7,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "pc/frontend/scanout.h"
 #include "pc/frontend/sdl/frame_pacer.h"
 #include "pc/frontend/sdl/sdl_keys.h"
+#include "pc/frontend/sdl/window_fit.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
@@ -35,6 +38,8 @@ constexpr uint32_t kIdleWaitMs = 25;      // an idle program sleeps this long
 constexpr uint32_t kFrameMs = 15;         // at most ~60 frames a second
 constexpr uint32_t kCloseGraceMs = 3000;  // a program that ignores Alt-X is ended after this
 constexpr uint32_t kPumpMs = 5;           // host events are looked at this often at most
+constexpr Size kFirstPicture{640, 480};   // the window is planned for it before the first frame
+constexpr Size kMinimum{320, 240};        // a window is not made smaller than this by hand
 
 std::string program_name() {
   char buf[4096];
@@ -89,10 +94,14 @@ class SdlFrontend final : public Frontend {
       *error = "no display to open a window on (use [display] frontend = headless)";
       return false;
     }
-    scale_ = int(s.get_int("sdl", "scale", 2));
-    if (scale_ < 1 || scale_ > 4) scale_ = 2;
-    window_ = SDL_CreateWindow(window_title().c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, 640 * scale_, 480 * scale_, 0);
+    // The scale is a wish: the window opens no larger than the screen it opens on.
+    wish_ = int(s.get_int("sdl", "scale", 2));
+    const int display = 0;  // the primary display: SDL lists it first
+    WindowPlan plan = plan_window(wish_, usable_area(display), kFirstPicture);
+    uint32_t flags = SDL_WINDOW_RESIZABLE | (plan.maximised ? SDL_WINDOW_MAXIMIZED : 0);
+    window_ =
+        SDL_CreateWindow(window_title().c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                         SDL_WINDOWPOS_CENTERED_DISPLAY(display), plan.size.w, plan.size.h, flags);
     if (!window_) {
       *error = std::string("cannot create the window: ") + SDL_GetError();
       return false;
@@ -102,9 +111,12 @@ class SdlFrontend final : public Frontend {
       *error = std::string("cannot create a renderer: ") + SDL_GetError();
       return false;
     }
+    placed_ = plan.size;
+    SDL_SetWindowMinimumSize(window_, std::min(kMinimum.w, plan.size.w),
+                             std::min(kMinimum.h, plan.size.h));
     SDL_ShowCursor(SDL_DISABLE);  // the toolkit draws its own pointer
     if (s.get_bool("sound", "speaker", true)) open_audio();
-    resize(640, 480);
+    resize(kFirstPicture.w, kFirstPicture.h);
     return true;
   }
 
@@ -180,6 +192,7 @@ class SdlFrontend final : public Frontend {
     audio_ = 0;
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
+    drop_enlarged();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
@@ -196,21 +209,27 @@ class SdlFrontend final : public Frontend {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) request_close(m);
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          dirty_ = true;
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         uint16_t mod = uint16_t(e.key.keysym.mod);
         m.keyboard().set_shift_flags(bios_shift_flags(mod));
-        if (e.type == SDL_KEYDOWN) {
+        if (e.type == SDL_KEYDOWN && toggles_full_screen(e.key.keysym.scancode, mod)) {
+          if (!e.key.repeat) toggle_full_screen();
+        } else if (e.type == SDL_KEYDOWN) {
           uint16_t word = bios_word_for(e.key.keysym.scancode, mod);
           if (word) m.keyboard().push(word);
         }
         break;
       }
-      case SDL_MOUSEMOTION:
-        m.mouse().host_motion(e.motion.x, e.motion.y);
+      case SDL_MOUSEMOTION: {
+        Point p = to_picture(e.motion.x, e.motion.y);
+        m.mouse().host_motion(p.x, p.y);
         break;
+      }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         int button = e.button.button == SDL_BUTTON_LEFT     ? 0
@@ -218,7 +237,8 @@ class SdlFrontend final : public Frontend {
                      : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                             : -1;
         if (button < 0) break;
-        m.mouse().host_motion(e.button.x, e.button.y);
+        Point p = to_picture(e.button.x, e.button.y);
+        m.mouse().host_motion(p.x, p.y);
         m.mouse().host_button(button, e.type == SDL_MOUSEBUTTONDOWN);
         break;
       }
@@ -235,6 +255,31 @@ class SdlFrontend final : public Frontend {
     m.keyboard().push(0x2D00);
   }
 
+  // The screen pixel under a point of the window (SDL's events come in window coordinates).
+  Point to_picture(int x, int y) const {
+    Size window;
+    SDL_GetWindowSize(window_, &window.w, &window.h);
+    return window_to_picture({x, y}, window, {width_, height_});
+  }
+
+  // The usable area of a display, without panels and docks (nothing when SDL cannot tell).
+  static Size usable_area(int display) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(display, &r) == 0 || SDL_GetDisplayBounds(display, &r) == 0)
+      return {r.w, r.h};
+    return {};
+  }
+
+  bool full_screen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+  void toggle_full_screen() {
+    SDL_SetWindowFullscreen(window_, full_screen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    dirty_ = true;
+  }
+
+  // A new picture size (a mode with fewer lines): a window still at the size it was given takes
+  // the size planned for the new picture; one the user sized, maximised or full screen keeps its
+  // size and shows the picture letterboxed.
   void resize(int w, int h) {
     if (w == width_ && h == height_ && texture_) return;
     width_ = w;
@@ -242,9 +287,66 @@ class SdlFrontend final : public Frontend {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    SDL_RenderSetLogicalSize(renderer_, w, h);
-    SDL_SetWindowSize(window_, w * scale_, h * scale_);
+    drop_enlarged();
     dirty_ = true;
+    Size now;
+    SDL_GetWindowSize(window_, &now.w, &now.h);
+    if (full_screen() || now != placed_) return;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    WindowPlan plan = plan_window(wish_, usable_area(display < 0 ? 0 : display), {w, h});
+    if (plan.size == placed_) return;
+    SDL_SetWindowSize(window_, plan.size.w, plan.size.h);
+    placed_ = plan.size;
+  }
+
+  void drop_enlarged() {
+    if (enlarged_) SDL_DestroyTexture(enlarged_);
+    enlarged_ = nullptr;
+    enlarged_scale_ = 0;
+  }
+
+  // The picture copied k times in each direction into a texture of its own, for the smoothing to
+  // start from; nullptr when the renderer cannot draw into textures.
+  SDL_Texture* enlarged(int k) {
+    if (enlarged_scale_ != k) {
+      drop_enlarged();
+      enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    width_ * k, height_ * k);
+      if (!enlarged_) return nullptr;
+      enlarged_scale_ = k;
+    }
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    if (SDL_SetRenderTarget(renderer_, enlarged_) != 0) return nullptr;
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return enlarged_;
+  }
+
+  // The picture in the largest rectangle of its aspect, black bars around it. A whole scale
+  // copies pixels as they are; between whole scales the picture is first copied up to the whole
+  // scale below and smoothed the rest of the way, so that every screen pixel gets the same room
+  // and only its edges soften.
+  void draw() {
+    Size out;
+    if (SDL_GetRendererOutputSize(renderer_, &out.w, &out.h) != 0) return;
+    Size picture{width_, height_};
+    Rect dest = letterbox(out, picture);
+    int k = whole_scale(dest, picture);
+    SDL_Texture* source = texture_;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (dest.w != picture.w * k || dest.h != picture.h * k) {
+      if (k > 1) {
+        SDL_Texture* big = enlarged(k);
+        if (big) source = big;
+      }
+      mode = SDL_ScaleModeLinear;
+    }
+    SDL_SetTextureScaleMode(source, mode);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect d{dest.x, dest.y, dest.w, dest.h};
+    SDL_RenderCopy(renderer_, source, nullptr, &d);
+    SDL_RenderPresent(renderer_);
   }
 
   // Shows a frame when display memory changed and the pacer lets it; the memory is compared
@@ -257,12 +359,11 @@ class SdlFrontend final : public Frontend {
     dirty_ = false;
     scanout(m, frame_);
     pacer_.shown(SDL_GetTicks());
-    if (frame_.width == 0) return;  // text mode: keep the last picture
-    if (frame_.width != width_ || frame_.height != height_) resize(frame_.width, frame_.height);
-    SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), frame_.width * 4);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (frame_.width != 0) {  // text mode: the last picture stays
+      if (frame_.width != width_ || frame_.height != height_) resize(frame_.width, frame_.height);
+      SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), frame_.width * 4);
+    }
+    draw();
     dirty_ = false;
   }
 
@@ -307,9 +408,12 @@ class SdlFrontend final : public Frontend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* enlarged_ = nullptr;
+  int enlarged_scale_ = 0;
   SDL_AudioDeviceID audio_ = 0;
   bool video_up_ = false, audio_up_ = false;
-  int scale_ = 2, width_ = 0, height_ = 0;
+  int wish_ = 2, width_ = 0, height_ = 0;
+  Size placed_;  // the window size last given, to tell it from one the user chose
   Frame frame_;
   std::vector<uint8_t> shadow_;
   Video::View::Kind shadow_kind_ = Video::View::text;

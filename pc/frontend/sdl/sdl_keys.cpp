@@ -124,4 +124,9 @@ uint8_t bios_shift_flags(uint16_t mod) {
   return f;
 }
 
+bool toggles_full_screen(SDL_Scancode sc, uint16_t mod) {
+  return (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (mod & KMOD_ALT) &&
+         !(mod & KMOD_CTRL);
+}
+
 }  // namespace pc

@@ -13,5 +13,8 @@ uint8_t pc_scan_of(SDL_Scancode sc, bool numlock, uint16_t* digit_word);
 uint16_t bios_word_for(SDL_Scancode sc, uint16_t mod);
 // The BIOS shift-flag byte for SDL modifiers.
 uint8_t bios_shift_flags(uint16_t mod);
+// Alt-Enter (either Enter key, Ctrl not held) switches the window between full screen and back;
+// the BIOS stores no word for it, so no program ever sees it.
+bool toggles_full_screen(SDL_Scancode sc, uint16_t mod);
 
 }  // namespace pc

@@ -24,9 +24,11 @@ namespace {
 
 constexpr long kMaxSeconds = 3600;
 
-// "auto", "sim", "none", or one of the kinds that carry a path.
+// "auto", "sim", "none", "sim:" (the daemon's default socket), or one of the kinds that carry a
+// path.
 bool endpoint_known(std::string_view endpoint) {
-  if (endpoint == "auto" || endpoint == "sim" || endpoint == "none") return true;
+  if (endpoint == "auto" || endpoint == "sim" || endpoint == "sim:" || endpoint == "none")
+    return true;
   for (std::string_view kind : {"sim:", "usblp:", "file:"})
     if (endpoint.size() > kind.size() && endpoint.substr(0, kind.size()) == kind) return true;
   return false;
@@ -184,7 +186,7 @@ std::string endpoint_setting(const std::string& endpoint) {
   const size_t colon = endpoint.find(':');
   if (colon == std::string::npos) return endpoint;
   const std::filesystem::path path = endpoint.substr(colon + 1);
-  if (path.is_absolute()) return endpoint;
+  if (path.empty() || path.is_absolute()) return endpoint;
   std::error_code ec;
   const std::filesystem::path whole = std::filesystem::absolute(path, ec);
   return ec ? endpoint : endpoint.substr(0, colon + 1) + whole.string();

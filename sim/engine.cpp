@@ -19,6 +19,7 @@ class Engine::Sink final : public ParserSink {
 };
 
 Engine::Engine(const EngineOptions& options) : spool_(options.output_dir) {
+  if (options.report) set_report(options.report);
   if (!options.state_file.empty()) {
     // Problems are told through the report set later, once there is one.
     state_ = std::make_unique<StateFile>(options.state_file, [this](const std::string& text) {

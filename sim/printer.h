@@ -4,6 +4,7 @@
 // served by the in-process engine and by a tessasim daemon over a Unix socket.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,8 @@ struct EngineOptions {
   // Where the printer keeps its settings and ink counters between runs (sim/keep.h); "" keeps
   // nothing: every start is from the factory state.
   std::string state_file;
+  // Told each problem with those files; unset, they go to standard error.
+  std::function<void(const std::string&)> report;
 };
 
 std::unique_ptr<Printer> make_engine(const EngineOptions& options);

@@ -173,7 +173,7 @@ std::string Box::trace() const {
 
 Daemon::Daemon(const Box& box, const std::string& state)
     : socket_((box.root() / "tessasim.sock").string()),
-      child_({std::string(INK_BINARY_DIR) + "/sim/tessasim", "--socket", socket_, "--state", state},
+      child_({std::string(INK_BINARY_DIR) + "/sim/tessasim", "--socket", socket_, "--words", state},
              box.root(), box.settings()) {
   ready_ = child_.running() && child_.err_holds("listening", kGuardMs);
 }

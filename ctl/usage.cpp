@@ -123,8 +123,9 @@ UsageSection environment_section() {
   return {"Environment",
           "",
           {{"INKPC_CONFIG",
-            "the machine settings, as for the panel (default: inkpc.ini beside inkctl, else "
-            "built-in settings with the simulated printer on LPT1): the ports' endpoints, "
+            "the machine settings, as for the panel (default: $XDG_CONFIG_HOME/inkdesk/inkpc.ini, "
+            "then the system's, over built-in settings with the USB printer of this model on "
+            "LPT1; docs/settings.md): the ports' endpoints, "
             "[clock] mode, [trace] file and the simulated printer's [sim] state. inkctl always "
             "has the reverse channel; it needs no PORTLINK.SYS line."}}};
 }

@@ -76,13 +76,13 @@ std::string usage(const std::string& program, const ProgramInfo& info) {
   if (info.printer) u += "  --sim          the simulated printer on LPT1, not the USB printer\n";
   u += "  --verbose      notes about the machine, such as a missing sound device\n"
        "\n"
-       "Machine settings come from the first of: --config FILE, the file INKPC_CONFIG names,\n"
-       "$XDG_CONFIG_HOME/inkdesk/inkpc.ini, " +
+       "The emulated PC's settings come from the first of: --config FILE, the file INKPC_CONFIG\n"
+       "names (each a whole machine), $XDG_CONFIG_HOME/inkdesk/inkpc.ini, " +
        installed().system_settings +
-       ", else built-in\n"
-       "settings: your emulated C: in $XDG_DATA_HOME/inkdesk/C (made on the first run), the\n"
-       "distribution disk as A:, the USB printer of this model on LPT1, the simulated printer's\n"
-       "state and printouts in $XDG_STATE_HOME/inkdesk.\n";
+       "\n(each over the built-in settings, key by key), else the built-in settings: your\n"
+       "emulated C: in $XDG_DATA_HOME/inkdesk/C (made on the first run), the distribution disk\n"
+       "as A:, the USB printer of this model on LPT1, the simulated printer's state and\n"
+       "printouts in $XDG_STATE_HOME/inkdesk. Every key: docs/settings.md.\n";
   return u;
 }
 

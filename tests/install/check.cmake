@@ -74,6 +74,12 @@ if(rc EQUAL 0 AND out MATCHES "^usage: inkdesk" AND NOT EXISTS ${user}/.local)
   set(ok TRUE)
 endif()
 expect("inkdesk --help" ok)
+run_as(${user} inkinst "" --version)
+set(ok FALSE)
+if(rc EQUAL 0 AND out MATCHES "^inkinst [0-9]+\\.[0-9]+\\.[0-9]+\n$" AND NOT EXISTS ${user}/.local)
+  set(ok TRUE)
+endif()
+expect("inkinst --version" ok)
 
 # The first run makes the user's C: as the installer leaves it, says so once, and the panel runs
 # from its folder there.

@@ -40,38 +40,33 @@ bool port_number(std::string_view t, long* out) {
   return whole_number(t, 1, 3, out);
 }
 
-// Each option: its letter, its long name, and what its value must be ("" for none).
-struct Spec {
-  char letter;
-  const char* name;
-  const char* takes;  // the usage failure for a bad or missing value
-};
-const Spec kSpecs[] = {
-    {'p', "port", "takes 1, 2, 3 or LPT1, LPT2, LPT3"},
-    {'e', "endpoint", "takes auto, sim, sim:<socket>, usblp:<device>, file:<path> or none"},
-    {'s', "sim", ""},
-    {'j', "json", ""},
-    {'t', "timeout", "takes a number of seconds from 1 to 3600"},
-    {'n', "count", "takes a number of reports from 1 on"},
-    {'i', "interval", "takes a number of seconds from 1 to 3600"},
-    {'w', "warn", "takes an ink level from 0 to 7"},
-    {'c', "crit", "takes an ink level from 0 to 7"},
-    {'h', "help", ""},
-    {'V', "version", ""},
+const OptionSpec kSpecs[] = {
+    {'p', "port", "takes 1, 2, 3 or LPT1, LPT2, LPT3", "1 2 3 LPT1 LPT2 LPT3"},
+    {'e', "endpoint", "takes auto, sim, sim:<socket>, usblp:<device>, file:<path> or none",
+     "auto sim sim: usblp: file: none"},
+    {'s', "sim", "", ""},
+    {'j', "json", "", ""},
+    {'t', "timeout", "takes a number of seconds from 1 to 3600", ""},
+    {'n', "count", "takes a number of reports from 1 on", ""},
+    {'i', "interval", "takes a number of seconds from 1 to 3600", ""},
+    {'w', "warn", "takes an ink level from 0 to 7", "0 1 2 3 4 5 6 7"},
+    {'c', "crit", "takes an ink level from 0 to 7", "0 1 2 3 4 5 6 7"},
+    {'h', "help", "", ""},
+    {'V', "version", "", ""},
 };
 
-const Spec* spec_of(int letter) {
-  for (const Spec& s : kSpecs)
+const OptionSpec* spec_of(int letter) {
+  for (const OptionSpec& s : kSpecs)
     if (s.letter == letter) return &s;
   return nullptr;
 }
 
-std::string shown(const Spec& s) {
+std::string shown(const OptionSpec& s) {
   return std::string("--") + s.name;
 }
 
 // The value of option s into *inv; false when it is not one the option takes.
-bool take(const Spec& s, const char* value, Invocation* inv) {
+bool take(const OptionSpec& s, const char* value, Invocation* inv) {
   long n = 0;
   switch (s.letter) {
     case 'p':
@@ -114,7 +109,7 @@ void scan(int argc, char** argv, Invocation* inv, std::string* failure,
           std::vector<std::string>* words, std::string* given) {
   std::vector<option> longs;
   std::string letters = ":";  // a missing value is told apart from an unknown option
-  for (const Spec& s : kSpecs) {
+  for (const OptionSpec& s : kSpecs) {
     longs.push_back({s.name, *s.takes ? required_argument : no_argument, nullptr, s.letter});
     letters += s.letter;
     if (*s.takes) letters += ':';
@@ -131,7 +126,7 @@ void scan(int argc, char** argv, Invocation* inv, std::string* failure,
     if (c == '?') {
       const std::string arg = optopt ? std::string("-") + char(optopt) : args[optind - 1];
       why = "no option " + arg.substr(0, 40);
-    } else if (const Spec* s = spec_of(c == ':' ? optopt : c); !s) {
+    } else if (const OptionSpec* s = spec_of(c == ':' ? optopt : c); !s) {
       why = "no option";
     } else if (c == ':' || !take(*s, optarg, inv)) {
       why = shown(*s) + " " + s->takes;
@@ -144,6 +139,10 @@ void scan(int argc, char** argv, Invocation* inv, std::string* failure,
 }
 
 }  // namespace
+
+std::span<const OptionSpec> option_specs() {
+  return kSpecs;
+}
 
 Question question(int argc, char** argv) {
   Invocation inv;

@@ -1,6 +1,7 @@
 #pragma once
 // inkctl's command line: short and long options anywhere (getopt_long), the command and its
 // arguments.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,16 @@
 #include "ctl/exit.h"
 
 namespace ctl {
+
+// Each option: its letter, its long name, what its value must be ("" for none) and the values
+// a shell completes for it.
+struct OptionSpec {
+  char letter;
+  const char* name;
+  const char* takes;   // the usage failure for a bad or missing value
+  const char* offers;  // blank-separated; "" for none (a free value, or no value)
+};
+std::span<const OptionSpec> option_specs();
 
 // What --help or --version anywhere on the line asks for, answered before anything else, even
 // on a line that is wrong otherwise.

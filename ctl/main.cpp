@@ -24,7 +24,7 @@ int inkctl_main(int, char**) {
 int inkctl(int argc, char** argv) {
   switch (ctl::question(argc, argv)) {
     case ctl::Question::help:
-      ctl::put_out(ctl::help_text(ctl::usage_doc()));
+      ctl::put_out(util::help_text(ctl::usage_doc()));
       return ctl::kExitOk;
     case ctl::Question::version:
       ctl::put_out(std::string("inkctl ") + INK_VERSION + "\n");

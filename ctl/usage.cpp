@@ -1,4 +1,4 @@
-// The help's words, and its plain-text layout.
+// The help's words.
 #include "ctl/usage.h"
 
 #include "ctl/commands.h"
@@ -10,17 +10,14 @@ namespace ctl {
 
 namespace {
 
-constexpr size_t kWidth = 79;
-constexpr size_t kTermColumn = 26;
-
-UsageSection command_section() {
-  UsageSection s{"Commands", "", {}};
+util::HelpSection command_section() {
+  util::HelpSection s{"Commands", "", {}};
   for (const Command& c : commands())
     s.items.push_back({std::string(c.name) + (*c.args ? " " : "") + c.args, c.help});
   return s;
 }
 
-UsageSection option_section() {
+util::HelpSection option_section() {
   return {"Options",
           "Options may stand before or after the command; \"--\" ends them.",
           {
@@ -55,12 +52,13 @@ UsageSection option_section() {
           }};
 }
 
-UsageSection setting_section() {
-  UsageSection s{"Settings",
-                 "For set SETTING VALUE. The values are the labels of the panel's lists, in any "
-                 "letter case; the first word or words of one label are enough (\"medium\" for "
-                 "\"Medium savings\").",
-                 {}};
+util::HelpSection setting_section() {
+  util::HelpSection s{
+      "Settings",
+      "For set SETTING VALUE. The values are the labels of the panel's lists, in any "
+      "letter case; the first word or words of one label are enough (\"medium\" for "
+      "\"Medium savings\").",
+      {}};
   for (const Setting& t : settings()) {
     const Current c = current(t);
     std::string values = c.list ? value_names(c.list, c.count)
@@ -71,7 +69,7 @@ UsageSection setting_section() {
   return s;
 }
 
-UsageSection exit_section() {
+util::HelpSection exit_section() {
   return {
       "Exit status",
       "A failure is said in one line on standard error: \"inkctl: LPT1: \" and the reason (the "
@@ -98,7 +96,7 @@ UsageSection exit_section() {
       }};
 }
 
-UsageSection check_exit_section() {
+util::HelpSection check_exit_section() {
   return {"Exit status of check",
           "check answers as a monitoring plugin does, with one line on standard output: "
           "INKDESK, the state, the status, every ink level, the port and its endpoint, and "
@@ -119,7 +117,7 @@ UsageSection check_exit_section() {
           }};
 }
 
-UsageSection environment_section() {
+util::HelpSection environment_section() {
   return {"Environment",
           "",
           {{"INKPC_CONFIG",
@@ -130,7 +128,7 @@ UsageSection environment_section() {
             "has the reverse channel; it needs no PORTLINK.SYS line."}}};
 }
 
-UsageSection example_section() {
+util::HelpSection example_section() {
   return {"Examples",
           "",
           {
@@ -146,34 +144,14 @@ UsageSection example_section() {
           }};
 }
 
-// Words of text in lines that start at column indent and end by kWidth.
-std::string wrap(const std::string& text, size_t indent, size_t first_used) {
-  std::string out, line;
-  size_t used = first_used;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find(' ', pos);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && used + line.size() + 1 + word.size() > kWidth) {
-      out += line + "\n" + std::string(indent, ' ');
-      line.clear();
-      used = indent;
-    }
-    line += (line.empty() ? "" : " ") + word;
-  }
-  return out + line + "\n";
-}
-
 }  // namespace
 
-UsageDoc usage_doc() {
-  UsageDoc d;
+util::HelpDoc usage_doc() {
+  util::HelpDoc d;
   d.name = "inkctl";
   d.version = INK_VERSION;
   d.summary = "the Color Tessavolen 2740's printer link from the command line";
-  d.synopsis = "inkctl [OPTIONS] COMMAND [ARGUMENTS]";
+  d.synopsis = {"inkctl [OPTIONS] COMMAND [ARGUMENTS]"};
   d.description =
       "Asks the printer for its status, ink and settings, changes its settings and starts its "
       "maintenance jobs, with the same detection, queries and commands as the control panel "
@@ -182,25 +160,6 @@ UsageDoc usage_doc() {
   d.sections = {command_section(),    option_section(),      setting_section(), exit_section(),
                 check_exit_section(), environment_section(), example_section()};
   return d;
-}
-
-std::string help_text(const UsageDoc& doc) {
-  std::string out = "Usage: " + doc.synopsis + "\n";
-  out += wrap(doc.name + ": " + doc.summary + ". " + doc.description, 0, 0);
-  for (const UsageSection& s : doc.sections) {
-    out += "\n" + s.title + ":\n";
-    if (!s.intro.empty()) out += wrap(s.intro, 0, 0);
-    for (const UsageItem& i : s.items) {
-      std::string head = "  " + i.term;
-      if (head.size() + 2 > kTermColumn) {
-        out += head + "\n" + std::string(kTermColumn, ' ');
-      } else {
-        out += head + std::string(kTermColumn - head.size(), ' ');
-      }
-      out += wrap(i.text, kTermColumn, kTermColumn);
-    }
-  }
-  return out;
 }
 
 }  // namespace ctl

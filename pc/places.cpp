@@ -78,7 +78,7 @@ bool fresh_start_up_files(const std::string& folder, std::string* error) {
 
 const Installed& installed() {
   static const Installed places = [] {
-    Installed in{INK_DATA_DIR, INK_LIBEXEC_DIR, INK_SYSTEM_SETTINGS};
+    Installed in{INK_DATA_DIR, INK_LIBEXEC_DIR, INK_SYSTEM_SETTINGS, INK_DOC_DIR};
     // An installed tree that was moved or installed elsewhere finds its own files beside it:
     // <prefix>/bin/<program> has them in <prefix>/share/inkdesk and <prefix>/lib/inkdesk.
     std::error_code ec;
@@ -86,6 +86,7 @@ const Installed& installed() {
     if (!ec && bin.filename() == "bin" && fs::is_directory(bin.parent_path() / "share/inkdesk")) {
       in.data_dir = (bin.parent_path() / "share/inkdesk").string();
       in.libexec_dir = (bin.parent_path() / "lib/inkdesk").string();
+      in.doc_dir = (bin.parent_path() / "share/doc/inkdesk").string();
     }
     return in;
   }();

@@ -16,6 +16,7 @@ struct Installed {
   std::string data_dir;         // <prefix>/share/inkdesk: the disks A and C (the user's C's model)
   std::string libexec_dir;      // <prefix>/lib/inkdesk: programs only the emulated DOS starts
   std::string system_settings;  // the machine settings for every user
+  std::string doc_dir;          // <prefix>/share/doc/inkdesk: the read-me and the settings' keys
 };
 const Installed& installed();
 

@@ -20,6 +20,7 @@
 #include "pc/runtime.h"
 #include "pc/settings.h"
 #include "pc/trace.h"
+#include "pc/usage.h"
 
 namespace pc {
 
@@ -67,25 +68,6 @@ struct Options {
 
 bool g_verbose = false;
 
-std::string usage(const std::string& program, const ProgramInfo& info) {
-  std::string u = "usage: " + program + " [--config FILE]" + (info.printer ? " [--sim]" : "") +
-                  " [--verbose]\n       " + program + " --help | --version\n\n" + program + ": " +
-                  info.summary +
-                  ".\n"
-                  "  --config FILE  the emulated PC's machine settings (see below)\n";
-  if (info.printer) u += "  --sim          the simulated printer on LPT1, not the USB printer\n";
-  u += "  --verbose      notes about the machine, such as a missing sound device\n"
-       "\n"
-       "The emulated PC's settings come from the first of: --config FILE, the file INKPC_CONFIG\n"
-       "names (each a whole machine), $XDG_CONFIG_HOME/inkdesk/inkpc.ini, " +
-       installed().system_settings +
-       "\n(each over the built-in settings, key by key), else the built-in settings: your\n"
-       "emulated C: in $XDG_DATA_HOME/inkdesk/C (made on the first run), the distribution disk\n"
-       "as A:, the USB printer of this model on LPT1, the simulated printer's state and\n"
-       "printouts in $XDG_STATE_HOME/inkdesk. Every key: docs/settings.md.\n";
-  return u;
-}
-
 Options read_options(int argc, char** argv, const std::string& program, const ProgramInfo& info) {
   Options o;
   auto refuse = [&](const std::string& what) {
@@ -98,7 +80,7 @@ Options read_options(int argc, char** argv, const std::string& program, const Pr
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--help" || a == "-h") {
-      std::fputs(usage(program, info).c_str(), stdout);
+      std::fputs(util::help_text(program_help(program, info)).c_str(), stdout);
       o.done = 0;
       return o;
     }

@@ -13,6 +13,7 @@ using ProgramMain = int (*)(int argc, char** argv);
 // A program with a screen, as its command line tells of it.
 struct ProgramInfo {
   const char* summary = "a program on the emulated PC";  // one line for --help
+  const char* description = "";                          // what it does, for --help
   bool printer = false;     // it talks to the printer: --sim puts the simulated one on LPT1
   bool panel_disk = false;  // a first run makes the user's C: as the installer leaves it (the
                             // panel); otherwise a first run makes an empty C: (the installer)

@@ -10,6 +10,7 @@
 #include "sim/engine.h"
 #include "sim/server.h"
 #include "sim/unix_socket.h"
+#include "sim/usage.h"
 
 namespace {
 
@@ -19,32 +20,8 @@ void on_signal(int) {
   if (g_server) g_server->stop();
 }
 
-const char kUsage[] =
-    "usage: tessasim [--socket PATH] [--output DIR] [--state FILE] [--words \"<words>\"]...\n"
-    "       tessasim ctl [--socket PATH] <words>\n"
-    "       tessasim --help | --version\n"
-    "\n"
-    "Runs the simulated Color Tessavolen 2740 on a Unix socket (default %s)\n"
-    "for panels whose port endpoint is sim:PATH; ctl sends state and fault words to it.\n"
-    "  --socket PATH   the socket; its folder must belong to this user alone\n"
-    "  --output DIR    where printed jobs go, one text file a job\n"
-    "  --state FILE    where the printer keeps its settings and ink levels between runs, as a\n"
-    "                  real one does (without it, nothing is kept); a factory reset starts afresh\n"
-    "  --words WORDS   words applied at start (one a line), e.g. \"cartridge black\"\n"
-    "Each connection is a port of its own on the one printer: a reply goes only to the client\n"
-    "  that asked, every client gets the status packets sent unasked, and a new connection starts\n"
-    "  as on a printer just switched on (the restart packet waits). Up to %d clients at once;\n"
-    "  a newcomer to a full table takes the place of the one silent longest; a client with\n"
-    "  more than %zu KB of answers unread is dropped, one silent for %d s is closed.\n"
-    "Words: paper in|out, jam on|off, offline on|off, busy on|off, not-ready on|off,\n"
-    "  port-error on|off, error <hex byte>|clear, cartridge none|black|colour,\n"
-    "  ink <black> [<cyan> <magenta> <yellow>], reply normal|none|late <n>|short|garbled,\n"
-    "  mute status-reports|cartridge|ink|options|none, id default|<text>, power-cycle,\n"
-    "  reset, seed <n>, status, jobs.\n";
-
 int usage(std::FILE* to, int status) {
-  std::fprintf(to, kUsage, sim::default_socket_path().c_str(), sim::Server::kMaxClients,
-               sim::Server::kMaxPending >> 10, sim::Server::kIdleTimeoutMs / 1000);
+  std::fputs(util::help_text(sim::daemon_help(sim::default_socket_path())).c_str(), to);
   return status;
 }
 

@@ -21,7 +21,9 @@ foreach(f bin/inkdesk bin/inkinst bin/tessasim bin/inkctl lib/inkdesk/pkunzjr
           share/inkdesk/disk/C/QX2740/SAMPLE.TXT share/inkdesk/disk/C/QX2740/PORTLINK.SYS
           share/inkdesk/disk/C/QX2740/orvlogo.bmp share/inkdesk/disk/A/inkinst
           share/inkdesk/disk/A/pkunzjr share/inkdesk/disk/A/inkdesk.zip
-          share/inkdesk/disk/A/dos-read.me share/man/man1/inkctl.1)
+          share/inkdesk/disk/A/dos-read.me share/man/man1/inkdesk.1.gz share/man/man1/inkinst.1.gz
+          share/man/man1/inkctl.1.gz share/man/man1/tessasim.1.gz share/man/man1/pkunzjr.1.gz
+          share/bash-completion/completions/inkctl)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "not installed: ${f}\n${out}")
   endif()
@@ -70,7 +72,7 @@ endfunction()
 set(user ${WORK}/user)
 run_as(${user} inkdesk "" --help)
 set(ok FALSE)
-if(rc EQUAL 0 AND out MATCHES "^usage: inkdesk" AND NOT EXISTS ${user}/.local)
+if(rc EQUAL 0 AND out MATCHES "^Usage: inkdesk" AND NOT EXISTS ${user}/.local)
   set(ok TRUE)
 endif()
 expect("inkdesk --help" ok)

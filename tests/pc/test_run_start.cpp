@@ -115,7 +115,7 @@ TEST_F(RunStart, TheCommandLineIsTheEmulatorsAndTheProgramSeesOnlyItsName) {
   panel.summary = "a panel";
   panel.printer = true;
   EXPECT_EQ(run({"--frobnicate", "--help"}, panel), 0);  // --help answers whatever else stands
-  EXPECT_EQ(out_.rfind("usage: tests_pc [--config FILE] [--sim] [--verbose]\n", 0), 0u) << out_;
+  EXPECT_EQ(out_.rfind("Usage: tests_pc [--config FILE] [--sim] [--verbose]\n", 0), 0u) << out_;
   for (const char* part : {"tests_pc: a panel.", "--sim ", "--verbose ", "INKPC_CONFIG",
                            "$XDG_CONFIG_HOME/inkdesk/inkpc.ini", "$XDG_DATA_HOME/inkdesk/C",
                            "$XDG_STATE_HOME/inkdesk"})

@@ -263,7 +263,7 @@ TEST(SimDaemon, VersionAndHelpGoToStandardOutput) {
   EXPECT_EQ(output_of(exe + " ctl --version 2>/dev/null", &status), "tessasim " INK_VERSION "\n");
   const std::string help = output_of(exe + " --socket /nowhere/s --help 2>/dev/null", &status);
   EXPECT_EQ(status, 0);
-  for (const char* part : {"usage: tessasim", "--socket PATH", "--output DIR", "--state", "ctl",
+  for (const char* part : {"Usage: tessasim", "--socket PATH", "--output DIR", "--state", "ctl",
                            "--version", "not-ready on|off"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
   EXPECT_EQ(output_of(exe + " --bogus 2>&1", &status),

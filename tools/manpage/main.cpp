@@ -1,67 +1,65 @@
-// inkctl-man: writes inkctl's man page (roff, section 1) from the help document --help prints,
-// into the file named on its command line.
+// ink-docs: writes a program's man page (roff, section 1) from the help document its --help
+// prints, or inkctl's bash completion from its tables, into the file named last.
+//   ink-docs man PROGRAM OUTPUT       inkdesk, inkinst, inkctl, tessasim or pkunzjr
+//   ink-docs completion OUTPUT
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "ctl/usage.h"
+#include "installer/entry/program_info.h"
+#include "panel/entry/program_info.h"
+#include "pc/usage.h"
+#include "sim/usage.h"
+#include "tools/manpage/completion.h"
+#include "tools/manpage/roff.h"
+#include "tools/pkunzjr/usage.h"
 
 namespace {
 
-// Text as roff takes it: backslashes and hyphens escaped, no line that roff would read as a
-// request.
-std::string roff(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\\')
-      out += "\\e";
-    else if (c == '-')
-      out += "\\-";
-    else
-      out += c;
+bool help_doc(std::string_view program, util::HelpDoc* doc) {
+  if (program == "inkdesk") {
+    *doc = pc::program_help("inkdesk", panel::kProgramInfo);
+  } else if (program == "inkinst") {
+    *doc = pc::program_help("inkinst", inst::kProgramInfo);
+  } else if (program == "inkctl") {
+    *doc = ctl::usage_doc();
+  } else if (program == "tessasim") {
+    *doc = sim::daemon_help("$XDG_RUNTIME_DIR/tessasim/sock, else /tmp/tessasim-UID/sock");
+  } else if (program == "pkunzjr") {
+    *doc = pkunzjr::help_doc();
+  } else {
+    return false;
   }
-  if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out = "\\&" + out;
-  return out;
+  return true;
 }
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
-
-std::string page(const ctl::UsageDoc& d) {
-  std::string out =
-      ".TH " + upper(d.name) + " 1 \"\" \"" + d.name + " " + d.version + "\" \"User Commands\"\n";
-  out += ".SH NAME\n" + roff(d.name) + " \\- " + roff(d.summary) + "\n";
-  out += ".SH SYNOPSIS\n" + roff(d.synopsis) + "\n";
-  out += ".SH DESCRIPTION\n" + roff(d.description) + "\n";
-  for (const ctl::UsageSection& s : d.sections) {
-    out += ".SH " + roff(upper(s.title)) + "\n";
-    if (!s.intro.empty()) out += roff(s.intro) + "\n";
-    for (const ctl::UsageItem& i : s.items)
-      out += ".TP\n.B " + roff(i.term) + "\n" + roff(i.text) + "\n";
+int write_file(const char* path, const std::string& text) {
+  std::FILE* f = std::fopen(path, "wb");
+  if (!f) {
+    std::fprintf(stderr, "ink-docs: cannot create %s\n", path);
+    return 1;
   }
-  return out;
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0 || !written) {
+    std::fprintf(stderr, "ink-docs: cannot write %s\n", path);
+    std::remove(path);
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: inkctl-man OUTPUT\n", stderr);
-    return 2;
-  }
-  const std::string text = page(ctl::usage_doc());
-  std::FILE* f = std::fopen(argv[1], "wb");
-  if (!f) {
-    std::fprintf(stderr, "inkctl-man: cannot create %s\n", argv[1]);
-    return 1;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (std::fclose(f) != 0 || !written) {
-    std::fprintf(stderr, "inkctl-man: cannot write %s\n", argv[1]);
-    std::remove(argv[1]);
-    return 1;
-  }
-  return 0;
+  const std::string_view what = argc > 1 ? argv[1] : "";
+  util::HelpDoc doc;
+  if (what == "man" && argc == 4 && help_doc(argv[2], &doc))
+    return write_file(argv[3], manpage::man_page(doc));
+  if (what == "completion" && argc == 3) return write_file(argv[2], manpage::inkctl_completion());
+  std::fputs(
+      "usage: ink-docs man inkdesk|inkinst|inkctl|tessasim|pkunzjr OUTPUT\n"
+      "       ink-docs completion OUTPUT\n",
+      stderr);
+  return 2;
 }

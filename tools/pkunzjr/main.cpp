@@ -13,28 +13,9 @@
 #include "pc/run.h"
 #include "tools/pkunzjr/command_line.h"
 #include "tools/pkunzjr/unzip.h"
+#include "tools/pkunzjr/usage.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "Usage: pkunzjr [-o] [-k] ARCHIVE TARGET\n"
-    "Unpacks the zip archive ARCHIVE into the folder TARGET. Both are DOS paths on the drives\n"
-    "of the emulated PC (the machine settings named by INKPC_CONFIG), for example\n"
-    "  pkunzjr -o A:\\INKDESK.ZIP C:\\QX2740\\\n"
-    "\n"
-    "  -o         replace files that exist (without it they are kept)\n"
-    "  -k         go on past an entry that fails: every whole entry is put in place\n"
-    "  -h, --help show this text\n"
-    "  --version  show the version\n"
-    "\n"
-    "Without -k nothing in TARGET changes until every entry is unpacked whole: the first entry\n"
-    "that fails (damaged, not written on a full drive, kept) is named on standard error, what\n"
-    "was written for the others is removed, and every file in TARGET stays as it was.\n"
-    "An archive holding a name that could lead outside TARGET (an absolute name, a drive, \"..\",\n"
-    "a DOS device such as NUL, a symbolic link, a name that meets a link in TARGET), or of more\n"
-    "than 4096 entries, is refused and nothing is unpacked.\n"
-    "Exit status: 0 all unpacked, 1 an entry failed (without -k nothing was unpacked), 2 bad\n"
-    "arguments or no usable archive or target, 3 archive refused.\n";
 
 void error(const std::string& text) {
   std::fprintf(stderr, "pkunzjr: %s\n", text.c_str());
@@ -101,7 +82,7 @@ int main(int argc, char** argv) {
   // --help and --version anywhere on the line are answered before anything else is done.
   switch (pkunzjr::read_command_line(argc, argv).ask) {
     case pkunzjr::CommandLine::Ask::help:
-      std::fputs(kUsage, stdout);
+      std::fputs(util::help_text(pkunzjr::help_doc()).c_str(), stdout);
       return 0;
     case pkunzjr::CommandLine::Ask::version:
       std::printf("pkunzjr %s\n", INK_VERSION);

@@ -10,9 +10,16 @@
 #                                           settings (write-protected): stand-ins for the
 #                                           installer and the unzip tool, inkdesk.zip, dos-read.me
 #   <p>/share/inkdesk/inkpc.example.ini     every machine setting, with its default
+#   <p>/share/doc/inkdesk/                  README.md, LICENSE, dos-read.me, settings.md and
+#                                           automation.md (and Debian's copyright and changelog:
+#                                           package.cmake)
+#   <p>/share/man/man1/, <p>/share/bash-completion/completions/inkctl   tools/manpage
+#   <p>/share/applications/, <p>/share/icons/hicolor/scalable/apps/   the panel's and the
+#                                           installer's menu entries and icons
+#   <p>/lib/systemd/user/tessasim.socket, tessasim.service   the simulated printer as a user
+#                                           service, started on its socket's first connection
 # The disks hold stand-ins, not programs (pc/program_file.h): every user's disk runs the
 # programs as installed now, also after an upgrade.
-include(GNUInstallDirs)
 set(INK_SHARE ${CMAKE_INSTALL_DATADIR}/inkdesk)
 
 if(TARGET inkdesk)
@@ -32,3 +39,28 @@ if(TARGET tessasim)
   install(TARGETS tessasim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(FILES ${A}/inkpc.example.ini DESTINATION ${INK_SHARE})
+
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${A}/installer/dos-read.me
+              ${CMAKE_SOURCE_DIR}/docs/settings.md ${CMAKE_SOURCE_DIR}/docs/automation.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(TARGET inkdesk)
+  install(FILES ${A}/desktop/inkdesk.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${A}/desktop/inkdesk.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
+if(TARGET inkinst)
+  install(FILES ${A}/desktop/inkinst.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${A}/desktop/inkinst.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
+# User units live in lib/systemd/user whatever the library folder is called.
+set(INK_USER_UNITS lib/systemd/user)
+if(TARGET tessasim)
+  set(INK_BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
+  configure_file(${A}/systemd/tessasim.service.in ${CMAKE_BINARY_DIR}/systemd/tessasim.service
+                 @ONLY)
+  install(FILES ${A}/systemd/tessasim.socket ${CMAKE_BINARY_DIR}/systemd/tessasim.service
+          DESTINATION ${INK_USER_UNITS})
+endif()
+# The headless panel with its web front-end as a user service comes with that front-end: its
+# unit goes to ${INK_USER_UNITS} here once it is in the tree (assets/systemd/).

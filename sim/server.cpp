@@ -44,21 +44,33 @@ std::unique_ptr<Server> Server::listen(Printer& printer, const std::string& path
                                        std::string* error) {
   int fd = listen_unix(path, error);
   if (fd < 0) return nullptr;
+  return serve_on(printer, fd, path, true, error);
+}
+
+std::unique_ptr<Server> Server::adopt(Printer& printer, int listen_fd, const std::string& path,
+                                      std::string* error) {
+  return serve_on(printer, listen_fd, path, false, error);
+}
+
+std::unique_ptr<Server> Server::serve_on(Printer& printer, int fd, const std::string& path,
+                                         bool owns_path, std::string* error) {
   int wake[2];
   if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
     *error = "cannot create a pipe";
     close(fd);
-    unlink(path.c_str());
+    if (owns_path) unlink(path.c_str());
     return nullptr;
   }
   allow_descriptors(kMaxClients + 64);
-  return std::unique_ptr<Server>(new Server(printer, path, fd, wake[0], wake[1]));
+  return std::unique_ptr<Server>(new Server(printer, path, fd, owns_path, wake[0], wake[1]));
 }
 
-Server::Server(Printer& printer, std::string path, int listen_fd, int wake_read, int wake_write)
+Server::Server(Printer& printer, std::string path, int listen_fd, bool owns_path, int wake_read,
+               int wake_write)
     : printer_(printer),
       path_(std::move(path)),
       listen_fd_(listen_fd),
+      owns_path_(owns_path),
       wake_read_(wake_read),
       wake_write_(wake_write),
       peer_uid_(geteuid()) {}
@@ -68,7 +80,7 @@ Server::~Server() {
   close(listen_fd_);
   close(wake_read_);
   close(wake_write_);
-  unlink(path_.c_str());
+  if (owns_path_) unlink(path_.c_str());
 }
 
 void Server::stop() {

@@ -28,7 +28,10 @@ class Server {
   // nullptr and *error when the socket cannot be set up.
   static std::unique_ptr<Server> listen(Printer& printer, const std::string& path,
                                         std::string* error);
-  ~Server();  // closes every connection and removes the socket
+  // Serves a socket that is already listening (a service manager's), and leaves it in place.
+  static std::unique_ptr<Server> adopt(Printer& printer, int listen_fd, const std::string& path,
+                                       std::string* error);
+  ~Server();  // closes every connection and removes the socket it made
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
@@ -61,7 +64,10 @@ class Server {
     Clock::time_point last;  // the last byte in or out
     size_t pending() const { return out.size() - sent; }
   };
-  Server(Printer& printer, std::string path, int listen_fd, int wake_read, int wake_write);
+  Server(Printer& printer, std::string path, int listen_fd, bool owns_path, int wake_read,
+         int wake_write);
+  static std::unique_ptr<Server> serve_on(Printer& printer, int fd, const std::string& path,
+                                          bool owns_path, std::string* error);
   static bool can_answer(const Client& c);
   void accept_clients();
   void make_room();
@@ -77,6 +83,7 @@ class Server {
   Printer& printer_;
   std::string path_;
   int listen_fd_;
+  bool owns_path_;  // the socket file is this server's own, to remove at the end
   int wake_read_, wake_write_;
   std::vector<Client> clients_;
   unsigned peer_uid_;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -122,6 +123,39 @@ int listen_unix(const std::string& path, std::string* error) {
     return -1;
   }
   return fd;
+}
+
+int inherited_socket(std::string* path, std::string* error) {
+  constexpr int kFirst = 3;  // SD_LISTEN_FDS_START
+  const char* pid = std::getenv("LISTEN_PID");
+  const char* fds = std::getenv("LISTEN_FDS");
+  const bool ours = pid && fds && std::strtol(pid, nullptr, 10) == long(getpid());
+  const std::string count = fds ? fds : "";
+  for (const char* name : {"LISTEN_PID", "LISTEN_FDS", "LISTEN_FDNAMES"}) unsetenv(name);
+  if (!ours) return -1;
+  if (count != "1") {
+    *error = "the service manager passed " + count + " sockets; tessasim serves one";
+    return -2;
+  }
+  int type = 0, listening = 0;
+  socklen_t len = sizeof type;
+  sockaddr_un addr{};
+  socklen_t alen = sizeof addr;
+  if (getsockopt(kFirst, SOL_SOCKET, SO_TYPE, &type, &len) != 0 || type != SOCK_STREAM ||
+      (len = sizeof listening, getsockopt(kFirst, SOL_SOCKET, SO_ACCEPTCONN, &listening, &len)) !=
+          0 ||
+      !listening || getsockname(kFirst, reinterpret_cast<sockaddr*>(&addr), &alen) != 0 ||
+      addr.sun_family != AF_UNIX) {
+    *error = "the service manager's socket is not a listening Unix stream socket";
+    return -2;
+  }
+  const size_t n =
+      alen > offsetof(sockaddr_un, sun_path) ? alen - offsetof(sockaddr_un, sun_path) : 0;
+  *path = std::string(addr.sun_path, strnlen(addr.sun_path, n));
+  if (path->empty()) *path = "(an unnamed socket)";
+  fcntl(kFirst, F_SETFD, FD_CLOEXEC);
+  fcntl(kFirst, F_SETFL, fcntl(kFirst, F_GETFL) | O_NONBLOCK);
+  return kFirst;
 }
 
 int connect_unix(const std::string& path, int timeout_ms, std::string* error) {

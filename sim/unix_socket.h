@@ -12,6 +12,12 @@ std::string default_socket_path();
 // Listens on path; -1 and *error when the folder is not private, the path is taken or too long.
 // A stale socket left by a dead daemon is replaced.
 int listen_unix(const std::string& path, std::string* error);
+// The listening socket a service manager passed, by the convention of systemd's socket units
+// (LISTEN_PID names this process, LISTEN_FDS counts the sockets from descriptor 3): made
+// non-blocking and closed on exec, its address in *path, and the variables unset so that no
+// child takes it for its own. -1 when none was passed; -2 and *error when what was passed is not
+// one listening Unix stream socket.
+int inherited_socket(std::string* path, std::string* error);
 // Connects with a bounded wait and checks that the daemon runs as this user; -1 and *error else.
 int connect_unix(const std::string& path, int timeout_ms, std::string* error);
 // The user id of the process on the other end of a connected socket; false when unknown.

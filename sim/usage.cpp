@@ -39,7 +39,10 @@ util::HelpDoc daemon_help(const std::string& default_socket) {
           " clients at once; a newcomer to a full table takes the place of the one silent "
           "longest; a client with more than " +
           std::to_string(Server::kMaxPending >> 10) + " KB of answers unread is dropped, one " +
-          "silent for " + std::to_string(Server::kIdleTimeoutMs / 1000) + " s is closed.",
+          "silent for " + std::to_string(Server::kIdleTimeoutMs / 1000) +
+          " s is closed.\nStarted by a service manager with a listening socket (LISTEN_FDS and "
+          "LISTEN_PID, as a systemd socket unit passes it), tessasim serves that socket instead "
+          "of --socket and leaves it in place when it ends.",
       {}};
   const util::HelpSection words{
       "Words",

@@ -61,8 +61,15 @@ int run_daemon(const sim::CommandLine& line) {
       return 1;
     }
   }
-  std::string error;
-  auto server = sim::Server::listen(engine, path, &error);
+  // A service manager's socket (socket activation) is served in place of --socket.
+  std::string error, given;
+  const int inherited = sim::inherited_socket(&given, &error);
+  if (inherited == -2) {
+    std::fprintf(stderr, "tessasim: %s\n", error.c_str());
+    return 1;
+  }
+  auto server = inherited >= 0 ? sim::Server::adopt(engine, inherited, given, &error)
+                               : sim::Server::listen(engine, path, &error);
   if (!server) {
     std::fprintf(stderr, "tessasim: %s\n", error.c_str());
     return 1;
@@ -73,7 +80,8 @@ int run_daemon(const sim::CommandLine& line) {
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
-  std::fprintf(stderr, "tessasim: listening on %s\n", path.c_str());
+  std::fprintf(stderr, "tessasim: listening on %s%s\n", server->path().c_str(),
+               inherited >= 0 ? " (the service manager's socket)" : "");
   server->run();
   g_server = nullptr;
   return 0;

@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix and checks what a user gets: the programs in bin/ and
 # lib/inkdesk/, the disks (with stand-ins, no programs) and the example settings in
-# share/inkdesk/; then, as fresh users whose home is a scratch folder, that the installed panel
+# share/inkdesk/, the documents, man pages, completion, menu entries, icons and user units; then, as fresh users whose home is a scratch folder, that the installed panel
 # makes the user's C: on its first run and says so once, that the installed installer installs
 # onto a fresh user's C: and the panel it installed starts, that nothing under the prefix is
 # written, and inkctl with its man page.
@@ -23,7 +23,13 @@ foreach(f bin/inkdesk bin/inkinst bin/tessasim bin/inkctl lib/inkdesk/pkunzjr
           share/inkdesk/disk/A/pkunzjr share/inkdesk/disk/A/inkdesk.zip
           share/inkdesk/disk/A/dos-read.me share/man/man1/inkdesk.1.gz share/man/man1/inkinst.1.gz
           share/man/man1/inkctl.1.gz share/man/man1/tessasim.1.gz share/man/man1/pkunzjr.1.gz
-          share/bash-completion/completions/inkctl)
+          share/bash-completion/completions/inkctl share/doc/inkdesk/README.md
+          share/doc/inkdesk/LICENSE share/doc/inkdesk/dos-read.me share/doc/inkdesk/settings.md
+          share/doc/inkdesk/automation.md share/doc/inkdesk/copyright
+          share/doc/inkdesk/changelog.Debian.gz share/applications/inkdesk.desktop
+          share/applications/inkinst.desktop share/icons/hicolor/scalable/apps/inkdesk.svg
+          share/icons/hicolor/scalable/apps/inkinst.svg lib/systemd/user/tessasim.socket
+          lib/systemd/user/tessasim.service)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "not installed: ${f}\n${out}")
   endif()
@@ -36,6 +42,22 @@ foreach(f ${on_disks})
     message(FATAL_ERROR "a host program on an installed disk: ${f}")
   endif()
 endforeach()
+# The menu entries are valid, and the service starts the installed daemon.
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(DESKTOP_FILE_VALIDATE)
+  execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} ${prefix}/share/applications/inkdesk.desktop
+                          ${prefix}/share/applications/inkinst.desktop
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate:\n${out}")
+  endif()
+endif()
+file(STRINGS ${prefix}/lib/systemd/user/tessasim.service exec REGEX "^ExecStart=")
+file(STRINGS ${BUILD}/CMakeCache.txt bindir REGEX "^CMAKE_INSTALL_PREFIX:")
+string(REGEX REPLACE "^[^=]*=" "" bindir "${bindir}")
+if(NOT exec MATCHES "^ExecStart=${bindir}/bin/tessasim ")
+  message(FATAL_ERROR "tessasim.service starts another program: ${exec}")
+endif()
 file(GLOB_RECURSE installed_before LIST_DIRECTORIES true ${prefix}/*)
 
 # Runs an installed program as the fresh user `home`, headless with the script given; the user's

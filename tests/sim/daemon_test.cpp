@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <chrono>
 #include <cstring>
@@ -269,6 +270,97 @@ TEST(SimDaemon, VersionAndHelpGoToStandardOutput) {
   EXPECT_EQ(output_of(exe + " --bogus 2>&1", &status),
             "tessasim: unknown option: --bogus (tessasim --help lists the options)\n");
   EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// Starts tessasim with fd as its descriptor 3 and the service manager's variables, LISTEN_PID
+// naming tessasim itself (the shell's pid, which exec keeps) unless pid_word is given; stderr
+// into err. The child's pid.
+pid_t start_activated(int fd, const std::string& fds, const std::string& err,
+                      const std::string& pid_word = "$$", const std::string& args = "") {
+  const std::string exe = std::string(INK_BINARY_DIR) + "/sim/tessasim";
+  const std::string script =
+      "LISTEN_PID=" + pid_word + " LISTEN_FDS=" + fds + " exec " + exe + " " + args + " 2>" + err;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (fd != 3) {
+      dup2(fd, 3);
+      close(fd);
+    }
+    execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return child;
+}
+
+int listening_socket(const std::string& path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::strcpy(a.sun_path, path.c_str());
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, 8) != 0) return -1;
+  return fd;
+}
+
+// The printer answers on the socket; false after the wait.
+bool answers(const std::string& path) {
+  for (int i = 0; i < 200; ++i) {
+    std::string error, reply;
+    if (auto remote = sim::connect_remote(path, &error))
+      if (remote->control("status", &reply)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+int ended(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Socket activation: tessasim serves the listening socket a service manager passes it, leaves
+// the socket in place when it ends, and says what is wrong with a descriptor that is no such
+// socket; variables meant for another process are not its own.
+TEST(SimDaemon, ServesTheSocketAServiceManagerPasses) {
+  if (!fs::exists(std::string(INK_BINARY_DIR) + "/sim/tessasim")) GTEST_SKIP() << "not built";
+  PrivateDir dir;
+  const std::string err = dir.path + "/err";
+  const int fd = listening_socket(dir.socket());
+  ASSERT_GE(fd, 0);
+  pid_t child = start_activated(fd, "1", err, "$$", "--socket " + dir.path + "/unused");
+  close(fd);
+  EXPECT_TRUE(answers(dir.socket()));
+  kill(child, SIGTERM);
+  EXPECT_EQ(ended(child), 0);
+  EXPECT_TRUE(fs::exists(dir.socket()));  // the manager's, left in place
+  EXPECT_FALSE(fs::exists(dir.path + "/unused"));
+  std::ifstream in(err);
+  std::string said((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(said, "tessasim: listening on " + dir.socket() + " (the service manager's socket)\n");
+
+  // Not a listening socket, or more than one: refused with a message.
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  for (const char* count : {"1", "2"}) {
+    SCOPED_TRACE(count);
+    child = start_activated(pipe_fds[0], count, err);
+    EXPECT_EQ(ended(child), 1);
+    std::ifstream e(err);
+    std::string why((std::istreambuf_iterator<char>(e)), {});
+    EXPECT_NE(why.find(*count == '1' ? "not a listening Unix stream socket" : "passed 2 sockets"),
+              std::string::npos)
+        << why;
+  }
+  close(pipe_fds[0]);
+  close(pipe_fds[1]);
+
+  // LISTEN_PID of another process: tessasim makes its own socket.
+  PrivateDir own;
+  child = start_activated(2, "1", err, "1", "--socket " + own.socket());
+  EXPECT_TRUE(answers(own.socket()));
+  kill(child, SIGTERM);
+  EXPECT_EQ(ended(child), 0);
+  EXPECT_FALSE(fs::exists(own.socket()));  // its own, removed
 }
 
 }  // namespace

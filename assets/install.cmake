@@ -62,5 +62,6 @@ if(TARGET tessasim)
   install(FILES ${A}/systemd/tessasim.socket ${CMAKE_BINARY_DIR}/systemd/tessasim.service
           DESTINATION ${INK_USER_UNITS})
 endif()
-# The headless panel with its web front-end as a user service comes with that front-end: its
-# unit goes to ${INK_USER_UNITS} here once it is in the tree (assets/systemd/).
+# Hook for the panel as a headless web service (branch h/webb, not on main yet): its system unit
+# packaging/systemd/inkdesk-web.service goes to lib/systemd/system, and its settings
+# inkdesk-web.ini to /etc/inkdesk/service/inkdesk/inkpc.ini as a conffile of the package.

@@ -12,13 +12,13 @@ namespace ctl {
 
 // Each option: its letter, its long name, what its value must be ("" for none) and the values
 // a shell completes for it.
-struct OptionSpec {
+struct Option {
   char letter;
   const char* name;
   const char* takes;   // the usage failure for a bad or missing value
   const char* offers;  // blank-separated; "" for none (a free value, or no value)
 };
-std::span<const OptionSpec> option_specs();
+std::span<const Option> options();
 
 // What --help or --version anywhere on the line asks for, answered before anything else, even
 // on a line that is wrong otherwise.

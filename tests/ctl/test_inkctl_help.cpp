@@ -189,7 +189,7 @@ bool takes(std::vector<std::string> args) {
 TEST(InkctlHelp, TheBashCompletionOffersWhatTheCommandLineTakes) {
   std::vector<std::string> commands, options, names;
   for (const ctl::Command& c : ctl::commands()) commands.push_back(c.name);
-  for (const ctl::OptionSpec& o : ctl::option_specs()) {
+  for (const ctl::Option& o : ctl::options()) {
     options.push_back(std::string("-") + o.letter);
     options.push_back(std::string("--") + o.name);
   }
@@ -213,7 +213,7 @@ TEST(InkctlHelp, TheBashCompletionOffersWhatTheCommandLineTakes) {
     for (const std::string& v : values)
       EXPECT_TRUE(takes({"set", s.name, unescaped(v)})) << s.name << " " << v;
   }
-  for (const ctl::OptionSpec& o : ctl::option_specs()) {
+  for (const ctl::Option& o : ctl::options()) {
     if (!*o.takes) continue;
     const std::vector<std::string> values = completions("inkctl --" + std::string(o.name) + " ");
     EXPECT_EQ(values.empty(), !*o.offers) << o.name;

@@ -135,6 +135,12 @@ if [ "$inside" = 1 ]; then
   grep -q '^0 start C:\\QX2740\\INKDESK$' "$trace" || fail "the panel's trace: $(cat "$trace")"
   "$check" "$root/home/inkother/.config/inkdesk/ready.png" || fail "the installed panel's snap"
 
+  # The user units as systemd reads them: their program and man page there.
+  if [ -x "$root/usr/bin/systemd-analyze" ]; then
+    out=$(as_user inkuser systemd-analyze --user verify /usr/lib/systemd/user/tessasim.socket \
+      /usr/lib/systemd/user/tessasim.service 2>&1) && [ -z "$out" ] ||
+      fail "systemd-analyze verify: $out"
+  fi
   # tessasim as its user unit starts it: the unit's command line, %h put in, on the socket the
   # socket unit names, passed the way a service manager passes it.
   exec_start=$(sed -n 's/^ExecStart=//p' "$root/usr/lib/systemd/user/tessasim.service")

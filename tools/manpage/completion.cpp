@@ -70,12 +70,13 @@ std::vector<std::string> setting_values(const ctl::Setting& s) {
 std::string inkctl_completion() {
   std::vector<std::string> options, commands;
   std::string with_value, offers;
-  for (const ctl::OptionSpec& o : ctl::option_specs()) {
+  for (const ctl::Option& o : ctl::options()) {
     const std::string both = std::string("-") + o.letter + "|--" + o.name;
     options.push_back(std::string("-") + o.letter);
     options.push_back(std::string("--") + o.name);
     if (*o.takes) with_value += (with_value.empty() ? "" : "|") + both;
-    if (*o.offers) offers += "    " + both + ") _inkctl_offer \"$cur\" " + o.offers + "; return ;;\n";
+    if (*o.offers)
+      offers += "    " + both + ") _inkctl_offer \"$cur\" " + o.offers + "; return ;;\n";
   }
   std::string arguments;
   for (const ctl::Command& c : ctl::commands()) {

@@ -10,9 +10,10 @@
 #                                           settings (write-protected): stand-ins for the
 #                                           installer and the unzip tool, inkdesk.zip, dos-read.me
 #   <p>/share/inkdesk/inkpc.example.ini     every machine setting, with its default
-#   <p>/share/doc/inkdesk/                  README.md, LICENSE, dos-read.me, settings.md and
-#                                           automation.md (and Debian's copyright and changelog:
-#                                           package.cmake)
+#   <p>/share/doc/inkdesk/                  README.md, LICENSE, dos-read.me, and beside the
+#                                           read-me what it links to: docs/, bench/README.md,
+#                                           fuzz/README.md, its picture (and Debian's copyright
+#                                           and changelog: package.cmake)
 #   <p>/share/man/man1/, <p>/share/bash-completion/completions/inkctl   tools/manpage
 #   <p>/share/applications/, <p>/share/icons/hicolor/scalable/apps/   the panel's and the
 #                                           installer's menu entries and icons
@@ -41,8 +42,14 @@ endif()
 install(FILES ${A}/inkpc.example.ini DESTINATION ${INK_SHARE})
 
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${A}/installer/dos-read.me
-              ${CMAKE_SOURCE_DIR}/docs/settings.md ${CMAKE_SOURCE_DIR}/docs/automation.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The documents keep the source tree's places, so that the read-me's links work where it is read.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
+        FILES_MATCHING PATTERN "*.md")
+install(FILES ${CMAKE_SOURCE_DIR}/bench/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/bench)
+install(FILES ${CMAKE_SOURCE_DIR}/fuzz/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/fuzz)
+install(FILES ${CMAKE_SOURCE_DIR}/tests/goldens/mainwin.png
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/tests/goldens)
 if(TARGET inkdesk)
   install(FILES ${A}/desktop/inkdesk.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${A}/desktop/inkdesk.svg

@@ -32,7 +32,7 @@ util::HelpDoc program_help(const std::string& program, const ProgramInfo& info) 
           "emulated C: in $XDG_DATA_HOME/inkdesk/C (made on the first run), the distribution "
           "disk as A:, the USB printer of this model on LPT1, the simulated printer's state and "
           "printouts in $XDG_STATE_HOME/inkdesk. Every key: " +
-          in.doc_dir + "/settings.md.",
+          in.doc_dir + "/docs/settings.md.",
       {}};
   d.sections = {options, settings};
   return d;

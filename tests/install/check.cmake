@@ -24,8 +24,9 @@ foreach(f bin/inkdesk bin/inkinst bin/tessasim bin/inkctl lib/inkdesk/pkunzjr
           share/inkdesk/disk/A/dos-read.me share/man/man1/inkdesk.1.gz share/man/man1/inkinst.1.gz
           share/man/man1/inkctl.1.gz share/man/man1/tessasim.1.gz share/man/man1/pkunzjr.1.gz
           share/bash-completion/completions/inkctl share/doc/inkdesk/README.md
-          share/doc/inkdesk/LICENSE share/doc/inkdesk/dos-read.me share/doc/inkdesk/settings.md
-          share/doc/inkdesk/automation.md share/doc/inkdesk/copyright
+          share/doc/inkdesk/LICENSE share/doc/inkdesk/dos-read.me share/doc/inkdesk/docs/settings.md
+          share/doc/inkdesk/docs/automation.md share/doc/inkdesk/docs/panel.md
+          share/doc/inkdesk/tests/goldens/mainwin.png share/doc/inkdesk/copyright
           share/doc/inkdesk/changelog.Debian.gz share/applications/inkdesk.desktop
           share/applications/inkinst.desktop share/icons/hicolor/scalable/apps/inkdesk.svg
           share/icons/hicolor/scalable/apps/inkinst.svg lib/systemd/user/tessasim.socket

@@ -15,16 +15,32 @@ struct Named {
   bool shift, ctrl;
 };
 constexpr Named kNamed[] = {
-    {"enter", 0x1C, false, false},     {"esc", 0x01, false, false},
-    {"tab", 0x0F, false, false},       {"shift-tab", 0x0F, true, false},
-    {"up", 0x48, false, false},        {"down", 0x50, false, false},
-    {"left", 0x4B, false, false},      {"right", 0x4D, false, false},
-    {"home", 0x47, false, false},      {"end", 0x4F, false, false},
-    {"pgup", 0x49, false, false},      {"pgdn", 0x51, false, false},
-    {"ins", 0x52, false, false},       {"del", 0x53, false, false},
-    {"backspace", 0x0E, false, false}, {"ctrl-left", 0x4B, false, true},
-    {"ctrl-right", 0x4D, false, true}, {"shift-space", 0x39, true, false},
+    {"enter", 0x1C, false, false},
+    {"esc", 0x01, false, false},
+    {"tab", 0x0F, false, false},
+    {"shift-tab", 0x0F, true, false},
+    {"up", 0x48, false, false},
+    {"down", 0x50, false, false},
+    {"left", 0x4B, false, false},
+    {"right", 0x4D, false, false},
+    {"home", 0x47, false, false},
+    {"end", 0x4F, false, false},
+    {"pgup", 0x49, false, false},
+    {"pgdn", 0x51, false, false},
+    {"ins", 0x52, false, false},
+    {"del", 0x53, false, false},
+    {"backspace", 0x0E, false, false},
+    {"ctrl-left", 0x4B, false, true},
+    {"ctrl-right", 0x4D, false, true},
+    {"shift-space", 0x39, true, false},
     {"space", 0x39, false, false},
+    // The names other tools give the same keys.
+    {"escape", 0x01, false, false},
+    {"return", 0x1C, false, false},
+    {"insert", 0x52, false, false},
+    {"delete", 0x53, false, false},
+    {"pageup", 0x49, false, false},
+    {"pagedown", 0x51, false, false},
 };
 
 // The scan code of the key that types this character, and whether Shift is needed.

@@ -42,6 +42,12 @@ TEST(FrontendKeys, NamesGiveTheWordsOfAUsKeyboardBios) {
       {"Shift-Space", 0x3920},
       {"enter", 0x1C0D},
       {"ESC", 0x011B},
+      {"Escape", 0x011B},
+      {"Return", 0x1C0D},
+      {"Insert", 0x5200},
+      {"Delete", 0x5300},
+      {"PageUp", 0x4900},
+      {"PageDown", 0x5100},
       {"f1", 0x3B00},
       {"a", 0x1E61},
       {"A", 0x1E41},
@@ -63,7 +69,7 @@ TEST(FrontendKeys, NamesGiveTheWordsOfAUsKeyboardBios) {
       {"Alt-", 0},
       {"Ctrl-1", 0},
       {"Alt-XY", 0},
-      {"Return", 0},
+      {"Returns", 0},
       {"\xC3\xA9", 0},
       {"\x01", 0},
   };
@@ -126,7 +132,7 @@ TEST(FrontendScript, MalformedLinesAreNamed) {
     std::string script;
     std::string error;
   } cases[] = {
-      {"key Enter\nkey Return\n", "line 2: unknown key \"Return\""},
+      {"key Enter\nkey Enter-\n", "line 2: unknown key \"Enter-\""},
       // A long or odd word is quoted short, with control bytes shown as "?".
       {"key " + long_word + "\n", "line 1: unknown key \"" + long_word.substr(0, 77) + "...\""},
       {long_word + "\n", "line 1: unknown command \"" + long_word.substr(0, 77) + "...\""},

@@ -19,6 +19,7 @@ uint64_t Hub::open_socket(uint64_t now_ms) {
   Client& c = clients_[id];
   c.tokens = limits_.burst;
   c.last_ms = now_ms;
+  if (!title_.empty()) queue_text(c, title_message(title_));
   if (!driver_) driver_ = id;
   send_states();
   return id;
@@ -149,6 +150,11 @@ void Hub::close_socket(uint64_t id) {
   if (driver_ == id) hand_over();
   send_states();
   output_ready_.notify_all();
+}
+
+void Hub::set_title(std::string title) {
+  std::lock_guard<std::mutex> lock(mu_);
+  title_ = std::move(title);
 }
 
 void Hub::publish(const IndexFrame& frame) {

@@ -50,6 +50,9 @@ class Hub final : public SocketSide {
   bool socket_output(uint64_t id, std::vector<Message>* out, int timeout_ms) override;
   void close_socket(uint64_t id) override;
 
+  // The page's title, sent to each browser as it comes (the program's name, as the window's).
+  void set_title(std::string title);
+
   // The machine's side.
   // The picture now on the screen (a text mode, width 0, is not sent: the last picture stays).
   void publish(const IndexFrame& frame);
@@ -101,6 +104,7 @@ class Hub final : public SocketSide {
   // showed the same picture share one packing.
   std::map<uint64_t, Packet> packets_;
   bool ended_ = false;
+  std::string title_;
   size_t frames_sent_ = 0, largest_frame_ = 0;
 };
 

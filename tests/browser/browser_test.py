@@ -8,9 +8,12 @@ run:  browser_test.py <stage folder> <case>. Exit 0 passed, 1 failed, 77 skipped
   menu        a key opens a menu and a click on a row opens it
   watchers    a second browser sees the same screen and its keys do nothing; the hand-over
   reconnect   killing and restarting the panel, the page reconnects by itself
+  tls         the page and its socket over TLS with a configured certificate and key
 """
 
 import os
+import shutil
+import subprocess
 import sys
 import time
 import traceback
@@ -184,8 +187,28 @@ def case_reconnect(stage, w):
         20)
 
 
+def case_tls(stage, w):
+    if not shutil.which("openssl"):
+        harness.skip("openssl is not installed (tools/deps --test installs it)")
+    cert, key = os.path.join(w.path, "cert.pem"), os.path.join(w.path, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                    "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", cert,
+                    "-days", "1", "-subj", "/CN=127.0.0.1"], check=True, capture_output=True)
+    panel = w.panel(stage, tls=(cert, key))
+    url = panel.start()
+    assert url.startswith("https://"), url
+    b = w.browser(extra=("--ignore-certificate-errors",))
+    b.open(url)
+    until(lambda: main_window(b), "the main window over TLS")
+    assert b.d.current_url.startswith("https://")
+    cookie = b.d.get_cookies()[0]
+    assert cookie["secure"] and cookie["httpOnly"], cookie
+    b.keys("p")
+    until(lambda: light(b, 443, 102), "a key over the TLS socket")
+
+
 CASES = {"token": case_token, "screen": case_screen, "menu": case_menu,
-         "watchers": case_watchers, "reconnect": case_reconnect}
+         "watchers": case_watchers, "reconnect": case_reconnect, "tls": case_tls}
 
 
 def main():

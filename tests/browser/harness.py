@@ -99,7 +99,7 @@ class Panel:
     """inkdesk from a copy of the staged disk with the in-process simulated printer."""
 
     def __init__(self, work, stage, program="inkdesk", frontend="web", listen="127.0.0.1:0",
-                 script="", token_file=None):
+                 script="", token_file=None, tls=None):
         self.work, self.program = work, program
         os.makedirs(work)
         self.settings = os.path.join(work, "inkpc.ini")
@@ -110,6 +110,8 @@ class Panel:
             ini += ["[web]", "listen = " + listen]
             if token_file:
                 ini.append("token_file = " + token_file)
+            if tls:
+                ini += ["certificate = " + tls[0], "key = " + tls[1]]
         else:
             with open(os.path.join(work, "script.txt"), "w") as f:
                 f.write(script)
@@ -139,7 +141,7 @@ class Panel:
         def printed():
             if self.proc.poll() is not None:
                 raise AssertionError("the panel ended at once: " + self.stderr())
-            m = re.search(r"the panel is at (\S+)", self.stderr())
+            m = re.search(r"the panel is at (https?://\S+)", self.stderr())
             return m and m.group(1)
 
         self.url = until(printed, "the panel's address on stderr")
@@ -170,14 +172,14 @@ class Browser:
     """Headless Chromium on a page of the panel. Flags as the machine's notes advise; no
     sandbox only for root, who cannot start it otherwise."""
 
-    def __init__(self, work, name="browser"):
+    def __init__(self, work, name="browser", extra=()):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         o = webdriver.ChromeOptions()
         for a in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                   "--disable-background-networking", "--disable-component-update",
                   "--disable-sync", "--window-size=1000,800", "--autoplay-policy=no-user-gesture-required",
-                  "--user-data-dir=" + os.path.join(work, "chrome-" + name)):
+                  "--user-data-dir=" + os.path.join(work, "chrome-" + name)) + tuple(extra):
             o.add_argument(a)
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             o.add_argument("--no-sandbox")
@@ -268,8 +270,8 @@ class Work:
         self.panels.append(p)
         return p
 
-    def browser(self, name="browser"):
-        b = Browser(self.path, name)
+    def browser(self, name="browser", extra=()):
+        b = Browser(self.path, name, extra)
         self.browsers.append(b)
         return b
 

@@ -21,6 +21,7 @@
 #include "pc/frontend/web/paths.h"
 #include "pc/frontend/web/routes.h"
 #include "pc/frontend/web/server/page_files.h"
+#include "pc/frontend/web/server/tls_shims.h"
 
 namespace pc::web {
 
@@ -304,6 +305,7 @@ bool WebServer::start(const ServerOptions& options, std::string* error) {
     *error = s.tls ? "this civetweb has no TLS" : "this civetweb has no WebSocket";
     return false;
   }
+  if (s.tls && !load_tls_shims(error)) return false;
   mg_init_library(features);
   s.library_up = true;
   std::string ports =

@@ -30,9 +30,10 @@ namespace {
 // A WebSocket connection holds a server thread for its life: room for the browsers the hub
 // takes and a few plain requests beside them.
 constexpr char kThreads[] = "48";
-// A write that a browser does not take within this long fails, and the browser is dropped.
-constexpr char kRequestTimeoutMs[] = "5000";
 constexpr int kOutputWaitMs = 1000;
+// How often a WebSocket's reader looks whether its connection is to end (a dropped browser, a
+// stop) while the browser sends nothing: a wake-up, no bytes on the wire.
+constexpr char kSocketLookMs[] = "250";
 
 // Headers of every answer: nothing is cached (the token may be in the address), sniffed or
 // referred onwards.
@@ -308,6 +309,8 @@ bool WebServer::start(const ServerOptions& options, std::string* error) {
   if (s.tls && !load_tls_shims(error)) return false;
   mg_init_library(features);
   s.library_up = true;
+  // civetweb times its writes by the request timeout.
+  const std::string write_timeout = std::to_string(options.write_timeout_ms);
   std::string ports =
       options.listen.host + ":" + std::to_string(options.listen.port) + (s.tls ? "s" : "");
   const char* config[] = {"listening_ports",
@@ -315,7 +318,9 @@ bool WebServer::start(const ServerOptions& options, std::string* error) {
                           "num_threads",
                           kThreads,
                           "request_timeout_ms",
-                          kRequestTimeoutMs,
+                          write_timeout.c_str(),
+                          "websocket_timeout_ms",
+                          kSocketLookMs,
                           "tcp_nodelay",
                           "1",
                           "enable_directory_listing",

@@ -16,6 +16,9 @@ struct ServerOptions {
   ListenAddress listen;
   std::string certificate, key;  // PEM files: TLS when both are set
   std::string token;
+  // A write to a browser that does not take it within this long fails, and the browser is
+  // dropped (it has stopped reading).
+  int write_timeout_ms = 5000;
 };
 
 class WebServer {

@@ -14,9 +14,9 @@
   const lostText = document.getElementById("lost-text");
 
   // What tests and the benchmark read: bytes and frames received, when each frame was drawn
-  // and each key was pressed (performance.now()), the tones, the state.
+  // (performance.now()) and how large it was, when each key was pressed, the tones, the state.
   const stats = {
-    bytes: 0, frames: 0, largest: 0, frameTimes: [], keyTimes: [], tones: [],
+    bytes: 0, frames: 0, largest: 0, frameTimes: [], frameSizes: [], keyTimes: [], tones: [],
     connects: 0, state: "", bye: "", tokenRefused: false,
   };
   window.inkdesk = stats;
@@ -96,6 +96,7 @@
     if (x1 > x0) context.putImageData(image, 0, 0, x0, y0, x1 - x0, y1 - y0);
     stats.frames++;
     keep(stats.frameTimes, performance.now());
+    keep(stats.frameSizes, packet.length);
   }
 
   // --- The connection ---
@@ -225,13 +226,14 @@
   }
 
   document.addEventListener("keydown", (e) => {
-    wakeAudio();
     modifier(e, true);
-    if (role !== "driver" || !/^[A-Za-z0-9]{1,24}$/.test(e.code)) return;
-    e.preventDefault();
-    keep(stats.keyTimes, e.timeStamp);
-    if (e.code in MODIFIERS || LOCKS.includes(e.code)) send("mods " + flags(e));
-    else send("key " + e.code + " " + flags(e));
+    if (role === "driver" && /^[A-Za-z0-9]{1,24}$/.test(e.code)) {
+      e.preventDefault();
+      keep(stats.keyTimes, e.timeStamp);
+      if (e.code in MODIFIERS || LOCKS.includes(e.code)) send("mods " + flags(e));
+      else send("key " + e.code + " " + flags(e));
+    }
+    wakeAudio();
   }, true);
   document.addEventListener("keyup", (e) => {
     modifier(e, false);
@@ -268,14 +270,15 @@
     pending = at(e);
   });
   canvas.addEventListener("mousedown", (e) => {
+    if (role === "driver" && width && e.button in BUTTONS) {
+      e.preventDefault();
+      canvas.focus();
+      flushMove();
+      const [x, y] = at(e);
+      down |= 1 << e.button;
+      send("down " + BUTTONS[e.button] + " " + x + " " + y);
+    }
     wakeAudio();
-    if (role !== "driver" || !width || !(e.button in BUTTONS)) return;
-    e.preventDefault();
-    canvas.focus();
-    flushMove();
-    const [x, y] = at(e);
-    down |= 1 << e.button;
-    send("down " + BUTTONS[e.button] + " " + x + " " + y);
   });
   window.addEventListener("mouseup", (e) => {
     if (!(down & 1 << e.button)) return;
@@ -288,9 +291,11 @@
 
   // --- Tones: a square wave, one after another as the speaker played them ---
 
-  let audio = null, toneEnd = 0;
+  // Made at once, which takes a while, so that no key waits for it; browsers let it sound only
+  // after the first key or click, which resumes it.
+  const audio = window.AudioContext ? new AudioContext() : null;
+  let toneEnd = 0;
   function wakeAudio() {
-    if (!audio && window.AudioContext) audio = new AudioContext();
     if (audio && audio.state === "suspended") audio.resume();
   }
   function tone(hz, ms) {

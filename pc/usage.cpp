@@ -10,7 +10,8 @@ util::HelpDoc program_help(const std::string& program, const ProgramInfo& info) 
   d.name = program;
   d.version = INK_VERSION;
   d.summary = info.summary;
-  d.synopsis = {program + " [--config FILE]" + (info.printer ? " [--sim]" : "") + " [--verbose]",
+  d.synopsis = {program + " [--config FILE]" + (info.printer ? " [--sim]" : "") +
+                    " [--web [ADDR:]PORT] [--verbose]",
                 program + " --help | --version"};
   d.description = info.description;
   d.term_column = 17;
@@ -18,6 +19,9 @@ util::HelpDoc program_help(const std::string& program, const ProgramInfo& info) 
   options.items.push_back({"--config FILE", "the emulated PC's machine settings (see below)"});
   if (info.printer)
     options.items.push_back({"--sim", "the simulated printer on LPT1, not the USB printer"});
+  options.items.push_back({"--web [ADDR:]PORT",
+                           "the screen in browsers, not a window (on 127.0.0.1 unless ADDR); the "
+                           "address to open, with its access token, is printed on stderr"});
   options.items.push_back(
       {"-v, --verbose", "notes about the machine, such as a missing sound device"});
   options.items.push_back({"-h, --help", "show this text"});

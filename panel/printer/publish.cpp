@@ -12,7 +12,7 @@ void publish_status() {
   pc::PrinterStatus s;
   s.json = status_report(LPT, port.endpoint, port.simulated).json();
   s.port = LPT;
-  s.endpoint = port.endpoint;
+  s.endpoint = utf8_text(port.endpoint);  // label values are UTF-8
   s.code = STATUS;
   s.text = status_text();
   s.ready = STATUS == kStatusReady;

@@ -1,0 +1,43 @@
+// A plain HTTP client for the web front-end's tests, on civetweb's client API: one request with
+// the headers a case gives, its status, headers and body.
+#pragma once
+
+#include <civetweb.h>
+
+#include <string>
+
+namespace webtest {
+
+struct Reply {
+  int status = 0;  // 0: no connection
+  std::string body;
+  std::string header(const char* name) const {
+    for (const auto& [k, v] : headers)
+      if (mg_strcasecmp(k.c_str(), name) == 0) return v;
+    return "";
+  }
+  std::vector<std::pair<std::string, std::string>> headers;
+};
+
+// GET (or method) path with extra header lines ("Cookie: a=b\r\n").
+inline Reply request(int port, const std::string& path, const std::string& headers = "",
+                     const std::string& method = "GET", bool tls = false) {
+  char error[256] = {};
+  std::string text = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                     "\r\nConnection: close\r\n" + headers + "\r\n";
+  mg_connection* c =
+      mg_download("127.0.0.1", port, tls ? 1 : 0, error, sizeof error, "%s", text.c_str());
+  Reply r;
+  if (!c) return r;
+  const mg_response_info* ri = mg_get_response_info(c);
+  r.status = ri->status_code;
+  for (int i = 0; i < ri->num_headers; ++i)
+    r.headers.emplace_back(ri->http_headers[i].name, ri->http_headers[i].value);
+  char buf[4096];
+  int n;
+  while ((n = mg_read(c, buf, sizeof buf)) > 0) r.body.append(buf, size_t(n));
+  mg_close_connection(c);
+  return r;
+}
+
+}  // namespace webtest

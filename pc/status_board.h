@@ -30,6 +30,11 @@ struct PrinterStatus {
 
 class StatusBoard {
  public:
+  StatusBoard() = default;
+  ~StatusBoard();
+  StatusBoard(const StatusBoard&) = delete;
+  StatusBoard& operator=(const StatusBoard&) = delete;
+
   void post(PrinterStatus status);
   // The last status posted; nothing before the first.
   std::optional<PrinterStatus> read() const;
@@ -39,8 +44,11 @@ class StatusBoard {
   std::optional<PrinterStatus> status_;
 };
 
-// Posts on the current machine's board.
+// Posts on the current machine's board, which becomes the one served_status reads.
 void post_status(PrinterStatus status);
+// What the program that posted last has on its board, from any thread, for a server that
+// serves the process's program; nothing before a post or once that machine is gone.
+std::optional<PrinterStatus> served_status();
 
 // What stands behind printer port lpt, as a report names it.
 struct PortEndpoint {

@@ -24,9 +24,11 @@ namespace {
 
 constexpr long kMaxSeconds = 3600;
 
-// "sim", "none", or one of the kinds that carry a path.
+// "auto", "sim", "none", "sim:" (the daemon's default socket), or one of the kinds that carry a
+// path.
 bool endpoint_known(std::string_view endpoint) {
-  if (endpoint == "sim" || endpoint == "none") return true;
+  if (endpoint == "auto" || endpoint == "sim" || endpoint == "sim:" || endpoint == "none")
+    return true;
   for (std::string_view kind : {"sim:", "usblp:", "file:"})
     if (endpoint.size() > kind.size() && endpoint.substr(0, kind.size()) == kind) return true;
   return false;
@@ -46,7 +48,8 @@ struct Spec {
 };
 const Spec kSpecs[] = {
     {'p', "port", "takes 1, 2, 3 or LPT1, LPT2, LPT3"},
-    {'e', "endpoint", "takes sim, sim:<socket>, usblp:<device>, file:<path> or none"},
+    {'e', "endpoint", "takes auto, sim, sim:<socket>, usblp:<device>, file:<path> or none"},
+    {'s', "sim", ""},
     {'j', "json", ""},
     {'t', "timeout", "takes a number of seconds from 1 to 3600"},
     {'n', "count", "takes a number of reports from 1 on"},
@@ -91,6 +94,9 @@ bool take(const Spec& s, const char* value, Invocation* inv) {
       return whole_number(value, 0, 7, &inv->crit);
     case 'j':
       inv->json = true;
+      return true;
+    case 's':
+      inv->endpoint = "sim";  // the simulated printer, as --endpoint sim
       return true;
     case 'h':
       if (inv->question == Question::none) inv->question = Question::help;
@@ -180,7 +186,7 @@ std::string endpoint_setting(const std::string& endpoint) {
   const size_t colon = endpoint.find(':');
   if (colon == std::string::npos) return endpoint;
   const std::filesystem::path path = endpoint.substr(colon + 1);
-  if (path.is_absolute()) return endpoint;
+  if (path.empty() || path.is_absolute()) return endpoint;
   std::error_code ec;
   const std::filesystem::path whole = std::filesystem::absolute(path, ec);
   return ec ? endpoint : endpoint.substr(0, colon + 1) + whole.string();

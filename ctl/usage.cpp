@@ -28,11 +28,13 @@ UsageSection option_section() {
                "the printer port: 1, 2 or 3, or its name LPT1, LPT2 or LPT3 in any letter case "
                "(default 1)"},
               {"-e, --endpoint ENDPOINT",
-               "what stands behind that port, in place of the machine settings' choice: sim (a "
-               "simulated printer in this process), sim:SOCKET (a tessasim daemon), "
+               "what stands behind that port, in place of the machine settings' choice: auto "
+               "(the first USB printer of this model), sim (a simulated printer in this "
+               "process), sim:SOCKET (a tessasim daemon), "
                "usblp:DEVICE (a USB printer such as /dev/usb/lp0), file:PATH (forward data "
                "into a file, which never answers) or none. Every report names it, and says "
                "when it is a simulated printer"},
+              {"-s, --sim", "the simulated printer behind the port, as --endpoint sim"},
               {"-j, --json",
                "answer with one JSON object with stable keys (watch: one object a line), in "
                "UTF-8; a failure is an object too, with the keys error, message and "
@@ -121,8 +123,9 @@ UsageSection environment_section() {
   return {"Environment",
           "",
           {{"INKPC_CONFIG",
-            "the machine settings, as for the panel (default: inkpc.ini beside inkctl, else "
-            "built-in settings with the simulated printer on LPT1): the ports' endpoints, "
+            "the machine settings, as for the panel (default: $XDG_CONFIG_HOME/inkdesk/inkpc.ini, "
+            "then the system's, over built-in settings with the USB printer of this model on "
+            "LPT1; docs/settings.md): the ports' endpoints, "
             "[clock] mode, [trace] file and the simulated printer's [sim] state. inkctl always "
             "has the reverse channel; it needs no PORTLINK.SYS line."}}};
 }

@@ -224,7 +224,8 @@ bool tessasim(const std::vector<std::string>& words) {
   if (want == Mode::daemon)
     for (size_t i = 1; i < words.size() && !is_misused; ++i) {
       const std::string& w = words[i];
-      if ((w == "--socket" || w == "--output" || w == "--state") && i + 1 < words.size())
+      if ((w == "--socket" || w == "--output" || w == "--state" || w == "--words") &&
+          i + 1 < words.size())
         ++i;
       else
         misused = w, is_misused = true;
@@ -248,15 +249,17 @@ bool tessasim(const std::vector<std::string>& words) {
     if (got.words.empty()) return false;
     again.insert(again.end(), {"ctl", "--socket", got.socket, got.words});
   } else if (want == Mode::daemon) {
-    again.insert(again.end(), {"--socket", got.socket, "--output", got.output});
-    for (const std::string& s : got.states) again.insert(again.end(), {"--state", s});
+    again.insert(again.end(),
+                 {"--socket", got.socket, "--output", got.output, "--state", got.state_file});
+    for (const std::string& s : got.start_words) again.insert(again.end(), {"--words", s});
   } else {
     return true;
   }
   Line back(again);
   const sim::CommandLine got2 = sim::read_command_line(back.argc(), back.data());
   return got2.mode == got.mode && got2.socket == got.socket && got2.output == got.output &&
-         got2.states == got.states && got2.words == got.words;
+         got2.state_file == got.state_file && got2.start_words == got.start_words &&
+         got2.words == got.words;
 }
 
 }  // namespace

@@ -10,10 +10,23 @@ class Settings;
 
 using ProgramMain = int (*)(int argc, char** argv);
 
-// Loads the settings (INKPC_CONFIG, else inkpc.ini beside the executable, else built-in
-// defaults), builds the machine and its front-end, calls entry with argv[0] rewritten to the
-// program's DOS path, and returns the exit status (also for an exit() from deep inside).
-int run_program(int argc, char** argv, ProgramMain entry);
+// A program with a screen, as its command line tells of it.
+struct ProgramInfo {
+  const char* summary = "a program on the emulated PC";  // one line for --help
+  bool printer = false;     // it talks to the printer: --sim puts the simulated one on LPT1
+  bool panel_disk = false;  // a first run makes the user's C: as the installer leaves it (the
+                            // panel); otherwise a first run makes an empty C: (the installer)
+};
+
+// Answers the emulator's options (--help, --version, --config FILE, --sim, --verbose; the program
+// itself sees only its argv[0]), loads the machine settings (pc/places.h: --config, INKPC_CONFIG,
+// the user's, the system's, else the built-in per-user layout, whose C: a first run makes), builds
+// the machine and its front-end, calls entry with argv[0] its DOS path, and returns the exit
+// status (also for an exit() from deep inside).
+int run_program(int argc, char** argv, ProgramMain entry, const ProgramInfo& info = {});
+
+// --verbose: notes about the machine (a missing sound device) that otherwise stay unsaid.
+bool verbose();
 
 // How a tool with no screen of its own is run.
 struct ToolOptions {
@@ -29,7 +42,7 @@ struct ToolOptions {
 };
 
 // The same for a tool with no screen of its own (the unpacker, started by a program or by hand;
-// inkctl): the machine has no front-end.
+// inkctl): the machine has no front-end, and the tool reads its command line itself.
 int run_tool(int argc, char** argv, ProgramMain entry, const ToolOptions& options = {});
 
 }  // namespace pc

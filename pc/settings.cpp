@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 
+#include "util/places.h"
 #include "util/text.h"
 
 namespace pc {
@@ -81,7 +82,7 @@ bool parse_entry(Settings& s, const std::string& section, std::string_view line)
   return true;
 }
 
-enum class Kind { choice, bytes, path, folder, endpoint, words };
+enum class Kind { choice, bytes, path, folder, endpoint, words, program };
 
 struct Key {
   const char* section;  // "drive.*" stands for drive.a to drive.z, "lpt*" for lpt1 to lpt3
@@ -104,10 +105,13 @@ const Key kKeys[] = {
     {"sound", "speaker", Kind::choice, kFlag},
     {"drive.*", "path", Kind::folder},
     {"drive.*", "removable", Kind::choice, kFlag},
+    {"drive.*", "readonly", Kind::choice, kFlag},
     {"drive.*", "free", Kind::bytes},
     {"drive.*", "quota", Kind::bytes},
     {"lpt*", "endpoint", Kind::endpoint},
     {"sim", "output", Kind::path},
+    {"sim", "state", Kind::path},
+    {"programs", "*", Kind::program},
     {"sim", "*", Kind::words},
     {"windows", "mode", Kind::choice, "none standard enhanced"},
     {"windows", "vxd", Kind::choice, kFlag},
@@ -115,6 +119,14 @@ const Key kKeys[] = {
     {"memory", "free", Kind::bytes},
     {"trace", "file", Kind::path},
 };
+
+// A [programs] key: the base name of a DOS program file, as the emulated DOS spells it.
+bool program_name(std::string_view name) {
+  if (name.empty() || name.size() > 8) return false;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+  return true;
+}
 
 // The table's name for a section (lower case), or nullptr for a section the machine lacks.
 const char* section_pattern(std::string_view sec) {
@@ -179,7 +191,7 @@ bool parse_number(std::string_view v, long long* out) {
 
 // The shapes an endpoint takes; whether it can be opened is found when the machine is built.
 bool endpoint_form(std::string_view v) {
-  if (v == "auto" || v == "sim" || v == "none") return true;
+  if (v == "auto" || v == "sim" || v == "sim:" || v == "none") return true;
   for (std::string_view kind : {"sim:", "usblp:", "file:"})
     if (v.starts_with(kind) && v.size() > kind.size()) return true;
   return false;
@@ -277,6 +289,13 @@ bool Settings::check(std::string* error) const {
             return fail(what +
                         "expected auto, sim, sim:<socket>, usblp:<device>, file:<path> or none");
           break;
+        case Kind::program:
+          if (!program_name(key))
+            return fail("[" + sec + "] " + quoted(key) +
+                        ": not a DOS program name (1 to 8 letters, digits, - or _)");
+          if (const std::string why = util::unsafe_path(value); !why.empty())
+            return fail(what + "the installed program must be an absolute path: " + why);
+          break;
         case Kind::path:
         case Kind::words:
           break;
@@ -336,6 +355,15 @@ void Settings::set(std::string_view section, std::string_view key, std::string_v
       return;
     }
   entries.emplace_back(k, std::move(v));
+}
+
+void Settings::merge(const Settings& other) {
+  for (const std::string& sec : other.order_) {
+    if (!sections_.count(sec)) order_.push_back(sec);
+    sections_[sec];
+    for (const auto& [key, value] : other.sections_.at(sec).entries) set(sec, key, value);
+  }
+  base_dir_ = other.base_dir_;
 }
 
 std::vector<std::pair<std::string, std::string>> Settings::section(std::string_view name) const {

@@ -34,6 +34,8 @@ class Settings {
   // yes/no, on/off, true/false, 1/0; fallback otherwise.
   bool get_bool(std::string_view section, std::string_view key, bool fallback) const;
   void set(std::string_view section, std::string_view key, std::string_view value);
+  // Every key of other over these, section by section; its folder becomes the base folder.
+  void merge(const Settings& other);
 
   // The keys of one section in file order (for [sim], whose keys are state words).
   std::vector<std::pair<std::string, std::string>> section(std::string_view name) const;

@@ -55,10 +55,13 @@ CommandLine read_command_line(int argc, char** argv) {
     } else if (is(argv[i], "--output") && has_value) {
       line.output = argv[++i];
     } else if (is(argv[i], "--state") && has_value) {
-      line.states.push_back(argv[++i]);
+      line.state_file = argv[++i];
+    } else if (is(argv[i], "--words") && has_value) {
+      line.start_words.push_back(argv[++i]);
     } else {
       line.mode = CommandLine::Mode::misused;
-      line.problem = is(argv[i], "--socket") || is(argv[i], "--output") || is(argv[i], "--state")
+      line.problem = is(argv[i], "--socket") || is(argv[i], "--output") || is(argv[i], "--state") ||
+                             is(argv[i], "--words")
                          ? "option without its value"
                          : "unknown option";
       line.argument = argv[i];

@@ -1,6 +1,7 @@
 #include "sim/engine.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace sim {
@@ -18,12 +19,28 @@ class Engine::Sink final : public ParserSink {
 };
 
 Engine::Engine(const EngineOptions& options) : spool_(options.output_dir) {
+  if (options.report) set_report(options.report);
+  if (!options.state_file.empty()) {
+    // Problems are told through the report set later, once there is one.
+    state_ = std::make_unique<StateFile>(options.state_file, [this](const std::string& text) {
+      if (report_)
+        report_(text);
+      else
+        std::fprintf(stderr, "simulated printer: %s\n", text.c_str());
+    });
+    if (state_->load(&kept_)) {
+      settings_ = kept_.settings;
+      std::copy(std::begin(kept_.ink), std::end(kept_.ink), cond_.ink);
+    }
+    kept_ = now_kept();
+  }
   power_on();
 }
 
-// Settings back to their power-on values, pending input and output dropped, restart announced.
+// Settings back to their power-on values (those it keeps, for a printer with a state file),
+// pending input and output dropped, restart announced.
 void Engine::power_on() {
-  settings_ = PrinterSettings{};
+  if (!state_) settings_ = PrinterSettings{};
   cond_.error = -1;
   for (Channel* c : channels_) {
     c->forward_parser.reset();
@@ -66,6 +83,23 @@ void Engine::take(Path path, const uint8_t* data, size_t n) {
       parser.feed(data[i], sink);
   }
   spool_.flush();
+  keep();
+}
+
+Kept Engine::now_kept() const {
+  Kept k;
+  k.settings = settings_;
+  std::copy(std::begin(cond_.ink), std::end(cond_.ink), k.ink);
+  return k;
+}
+
+// A real printer writes a changed setting to its memory at once; so does this one, so that a run
+// that ends any way keeps what was set.
+void Engine::keep() {
+  if (!state_) return;
+  const Kept now = now_kept();
+  if (now == kept_) return;
+  if (state_->save(now)) kept_ = now;
 }
 
 bool Engine::channel_open() {

@@ -3,11 +3,14 @@
 // tests. Its channel status words are those of util/channel_status.h (data waiting: 0x8002).
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "sim/keep.h"
 #include "sim/parser.h"
 #include "sim/printer.h"
 #include "sim/replies.h"
@@ -46,7 +49,8 @@ class Engine final : public Printer {
   std::unique_ptr<Printer> share() override;
   // Told at once of each problem with the output folder; unset, it goes to standard error.
   void set_report(std::function<void(const std::string&)> report) {
-    spool_.set_report(std::move(report));
+    spool_.set_report(report);
+    report_ = std::move(report);
   }
 
   // Inspection.
@@ -104,6 +108,12 @@ class Engine final : public Printer {
   uint8_t next_random();
 
   bool word(std::string_view line, std::string* reply);
+  Kept now_kept() const;
+  void keep();  // saves what the printer keeps when it has changed
+
+  std::function<void(const std::string&)> report_;
+  std::unique_ptr<StateFile> state_;
+  Kept kept_;  // as last saved
 
   PrinterSettings settings_;
   Conditions cond_;

@@ -4,6 +4,7 @@
 // served by the in-process engine and by a tessasim daemon over a Unix socket.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,11 @@ class Printer {
 
 struct EngineOptions {
   std::string output_dir;  // where printed jobs go, one text file a job; "" keeps them in memory
+  // Where the printer keeps its settings and ink counters between runs (sim/keep.h); "" keeps
+  // nothing: every start is from the factory state.
+  std::string state_file;
+  // Told each problem with those files; unset, they go to standard error.
+  std::function<void(const std::string&)> report;
 };
 
 std::unique_ptr<Printer> make_engine(const EngineOptions& options);

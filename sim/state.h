@@ -25,6 +25,7 @@ struct PrinterSettings {
   uint8_t inksaver_colour = 0x01;
   uint8_t pattern_black = 1;  // chosen alignment pattern 1-5
   uint8_t pattern_colour = 1;
+  bool operator==(const PrinterSettings&) const = default;
 };
 
 enum class Cartridge { none, black, colour };

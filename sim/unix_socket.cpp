@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "util/places.h"
+
 namespace sim {
 namespace {
 
@@ -40,8 +42,8 @@ std::string errno_text(const char* what, const std::string& path) {
 }  // namespace
 
 std::string default_socket_path() {
-  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/tessasim.sock";
+  const std::string runtime = util::runtime_folder();
+  if (!runtime.empty()) return runtime + "/tessasim/sock";
   return "/tmp/tessasim-" + std::to_string(geteuid()) + "/sock";
 }
 
@@ -76,7 +78,7 @@ bool peer_is_same_user(int fd) {
 int listen_unix(const std::string& path, std::string* error) {
   sockaddr_un addr;
   if (!make_address(path, &addr, error)) return -1;
-  // The default folder under /tmp is made here, private from the start.
+  // The default folder is made here, private from the start.
   if (path == default_socket_path()) {
     const std::string dir = folder_of(path);
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {

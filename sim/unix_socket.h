@@ -5,7 +5,8 @@
 
 namespace sim {
 
-// $XDG_RUNTIME_DIR/tessasim.sock, else /tmp/tessasim-<uid>/sock.
+// $XDG_RUNTIME_DIR/tessasim/sock, else (no usable XDG_RUNTIME_DIR) /tmp/tessasim-<uid>/sock;
+// listening on it makes its folder, private to the user (0700), and refuses one that is not.
 std::string default_socket_path();
 
 // Listens on path; -1 and *error when the folder is not private, the path is taken or too long.

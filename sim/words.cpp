@@ -56,6 +56,7 @@ bool Engine::control(std::string_view words, std::string* reply) {
     }
   }
   if (reply) *reply = out;
+  keep();
   return ok;
 }
 
@@ -199,6 +200,7 @@ class Engine::Words {
 
   static bool reset(Engine& e, Args&, std::string*) {
     e.cond_ = Conditions{};
+    e.settings_ = PrinterSettings{};  // a kept state starts afresh too
     e.received_.clear();
     e.power_on();
     return true;

@@ -3,5 +3,9 @@
 #include "pc/run.h"
 
 int main(int argc, char** argv) {
-  return pc::run_program(argc, argv, inst::main);
+  pc::ProgramInfo info;
+  info.summary =
+      "the installer of the Color Tessavolen 2740's control panel, on an emulated PC; it "
+      "installs from the distribution disk A: onto your emulated C:";
+  return pc::run_program(argc, argv, inst::main, info);
 }

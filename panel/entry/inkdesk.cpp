@@ -13,5 +13,9 @@ int inkdesk(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return pc::run_program(argc, argv, inkdesk);
+  pc::ProgramInfo info;
+  info.summary = "the remote control panel of the Color Tessavolen 2740, on an emulated PC";
+  info.printer = true;
+  info.panel_disk = true;
+  return pc::run_program(argc, argv, inkdesk, info);
 }

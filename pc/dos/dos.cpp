@@ -76,6 +76,7 @@ Dos::Dos(Machine& m, const Settings& s) : impl_(std::make_unique<Impl>(m)) {
       continue;
     }
     add_drive(c, folder, s.get_bool(sec, "removable", false));
+    impl_->drives[size_t(c - 'A')].read_only = s.get_bool(sec, "readonly", false);
     impl_->drives[size_t(c - 'A')].free_override = s.get_int(sec, "free", -1);
     impl_->drives[size_t(c - 'A')].quota = s.get_int(sec, "quota", -1);
   }

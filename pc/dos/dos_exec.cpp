@@ -1,9 +1,10 @@
 // Running a child program, 4B00h and 4Dh. A DOS program name ("A:\PKUNZJR.COM") stands for the
-// host executable of the same base name in that DOS folder. It is started directly (posix_spawn,
-// the command tail split into an argument vector, so no shell ever reads it), with the parent's
-// handles 0-2 as its standard descriptors and INKPC_CONFIG naming a settings file that holds the
-// parent's drives, so that the child, an emulated-PC program itself, sees the same disks (a
-// drive's quota as it stands then; what the child writes is not taken off the parent's).
+// host executable of the same base name in that DOS folder, or, where the file there is a
+// stand-in, for the installed program it names (pc/program_file.h). It is started directly
+// (posix_spawn, the command tail split into an argument vector, so no shell ever reads it), with
+// the parent's handles 0-2 as its standard descriptors and INKPC_CONFIG naming a settings file that
+// holds the parent's drives, so that the child, an emulated-PC program itself, sees the same disks
+// (a drive's quota as it stands then; what the child writes is not taken off the parent's).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 
 #include "pc/dos/dos_impl.h"
 #include "pc/machine.h"
+#include "pc/program_file.h"
 #include "pc/services.h"
 
 extern char** environ;
@@ -75,11 +77,18 @@ class ChildSettings {
       ok = ok && writable_value(dr.folder);
       text += std::string("[drive.") + char('A' + i) + "]\npath = " + dr.folder + "\n";
       text += std::string("removable = ") + (dr.removable ? "yes" : "no") + "\n";
+      text += std::string("readonly = ") + (dr.read_only ? "yes" : "no") + "\n";
       if (dr.free_override >= 0) text += "free = " + std::to_string(dr.free_override) + "\n";
       if (dr.quota >= 0) text += "quota = " + std::to_string(dr.quota) + "\n";
     }
     const Settings& s = d.m.settings();
     if (s.has("memory", "free")) text += "[memory]\nfree = " + s.get("memory", "free") + "\n";
+    const auto programs = s.section("programs");
+    if (!programs.empty()) text += "[programs]\n";
+    for (const auto& [name, host] : programs) {
+      ok = ok && writable_value(host);
+      text += name + " = " + host + "\n";
+    }
     ok = ok && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
     ok = ::close(fd) == 0 && ok;
     if (!ok) {
@@ -173,8 +182,12 @@ void exec(Dos::Impl& d, Regs& r, const char* name, const ExecBlock* block) {
   if (n.error) return fail(n.error);
   struct stat st;
   if (!n.device.empty() || !n.exists || n.is_dir || ::stat(n.host.c_str(), &st) != 0 ||
-      !S_ISREG(st.st_mode) || ::access(n.host.c_str(), X_OK) != 0)
+      !S_ISREG(st.st_mode))
     return fail(kErrFileNotFound);
+  const std::string host = (st.st_mode & 0111) && ::access(n.host.c_str(), X_OK) == 0
+                               ? n.host
+                               : installed_program(d.m.settings(), dos);
+  if (host.empty()) return fail(kErrFileNotFound);
 
   std::string tail;
   if (block->tail) {
@@ -185,7 +198,7 @@ void exec(Dos::Impl& d, Regs& r, const char* name, const ExecBlock* block) {
   }
   std::vector<std::string> args = words(tail);
   args.insert(args.begin(), block->arg0 ? std::string(block->arg0) : dos);
-  uint16_t err = run_child(d, n.host, std::move(args));
+  uint16_t err = run_child(d, host, std::move(args));
   if (err) fail(err);
 }
 

@@ -66,6 +66,7 @@ void open_or_create(Dos::Impl& d, Call c, const char* name, int access, bool cre
   } else {
     if (n.is_dir) return c.fail(kErrAccessDenied);
     if (!create && !n.exists) return c.fail(kErrFileNotFound);
+    if ((create || access != 0) && write_protected(d, n.drive)) return c.fail(kErrAccessDenied);
     if (n.exists && (n.attrib & kAttrReadOnly) && (create || access != 0))
       return c.fail(kErrAccessDenied);
     int flags = create ? (O_RDWR | O_CREAT | O_TRUNC)
@@ -243,7 +244,7 @@ void delete_file(Dos::Impl& d, Call c, const char* name) {
   if (n.error) return c.fail(n.error);
   if (!n.device.empty() || n.is_dir) return c.fail(kErrAccessDenied);
   if (!n.exists) return c.fail(kErrFileNotFound);
-  if (n.attrib & kAttrReadOnly) return c.fail(kErrAccessDenied);
+  if ((n.attrib & kAttrReadOnly) || write_protected(d, n.drive)) return c.fail(kErrAccessDenied);
   if (::unlink(n.entry.c_str()) != 0) return c.fail(from_errno(errno));
 }
 
@@ -257,7 +258,7 @@ void rename_file(Dos::Impl& d, Call c, const char* from, const char* to) {
   if (!a.exists) return c.fail(kErrFileNotFound);
   if (a.drive != b.drive) return c.fail(kErrNotSameDevice);
   // Nothing is renamed over, read-only or not; a read-only file itself may move, as DOS lets it.
-  if (b.exists) return c.fail(kErrAccessDenied);
+  if (b.exists || write_protected(d, a.drive)) return c.fail(kErrAccessDenied);
   if (::rename(a.entry.c_str(), b.host.c_str()) != 0) return c.fail(from_errno(errno));
 }
 
@@ -265,7 +266,7 @@ void make_dir(Dos::Impl& d, Call c, const char* name) {
   if (!name) return c.fail(kErrPathNotFound);
   DosName n = resolve_name(d, name);
   if (n.error) return c.fail(n.error);
-  if (!n.device.empty() || n.exists) return c.fail(kErrAccessDenied);
+  if (!n.device.empty() || n.exists || write_protected(d, n.drive)) return c.fail(kErrAccessDenied);
   if (::mkdir(n.host.c_str(), 0777) != 0) return c.fail(from_errno(errno));
 }
 
@@ -274,7 +275,7 @@ void remove_dir(Dos::Impl& d, Call c, const char* name) {
   DosName n = resolve_name(d, name);
   if (n.error) return c.fail(n.error);
   if (!n.device.empty() || !n.exists || !n.is_dir) return c.fail(kErrPathNotFound);
-  if (n.is_root) return c.fail(kErrAccessDenied);
+  if (n.is_root || write_protected(d, n.drive)) return c.fail(kErrAccessDenied);
   if (n.dos == d.drive(n.drive)->cwd) return c.fail(kErrCurrentDir);
   if (::rmdir(n.host.c_str()) != 0) return c.fail(kErrAccessDenied);
 }
@@ -290,7 +291,7 @@ void attributes(Dos::Impl& d, Call c, const char* name) {
     return;
   }
   if (c.r.al() != 0x01) return c.fail(kErrFunction);
-  if (n.is_dir || (c.r.cx & 0x18)) return c.fail(kErrAccessDenied);
+  if (n.is_dir || (c.r.cx & 0x18) || write_protected(d, n.drive)) return c.fail(kErrAccessDenied);
   struct stat st;
   if (::stat(n.host.c_str(), &st) != 0) return c.fail(kErrAccessDenied);
   mode_t mode = st.st_mode & 07777;

@@ -49,6 +49,7 @@ struct DosDrive {
   bool present = false;
   std::string folder;  // canonical host folder
   bool removable = false;
+  bool read_only = false;  // write-protected: nothing on it is made, changed or removed
   long long free_override = -1;
   long long quota = -1;  // bytes of file writes the drive still takes; -1 without a limit
   std::string cwd;       // upper-case DOS directory below the root, "" or "QX2740\SUB"
@@ -123,6 +124,12 @@ struct Dos::Impl {
   const DosDrive* drive(char letter) const;
   const DeviceFactory* find_device(std::string_view upper_name) const;
 };
+
+// Whether a change on the drive must be refused: a write-protected disk.
+inline bool write_protected(const Dos::Impl& d, char drive) {
+  const DosDrive* dr = d.drive(drive);
+  return dr && dr->read_only;
+}
 
 // Path handling (dos_path.cpp; the name rules in names.h).
 DosName resolve_name(const Dos::Impl& d, std::string_view dospath);

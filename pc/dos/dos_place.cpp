@@ -13,7 +13,8 @@ bool Dos::resolve_for_writing(const std::string& dospath, Placement* out, uint16
   DosName n = resolve_name(*impl_, dospath);
   if (n.error) return refuse(n.error);
   // No symbolic link on the way below the root: neither the last entry nor a folder above it.
-  if (!n.device.empty() || n.via_link) return refuse(kErrAccessDenied);
+  if (!n.device.empty() || n.via_link || write_protected(*impl_, n.drive))
+    return refuse(kErrAccessDenied);
   out->host = n.entry;
   out->exists = n.exists;
   out->is_dir = n.is_dir;

@@ -4,6 +4,7 @@
 
 #include "pc/lpt/usblp.h"
 #include "sim/printer.h"
+#include "sim/unix_socket.h"
 
 namespace pc {
 
@@ -81,7 +82,7 @@ class FileEndpoint final : public Endpoint {
 }  // namespace
 
 std::unique_ptr<Endpoint> make_endpoint(const std::string& desc, const std::string& sim_output_dir,
-                                        std::string* error) {
+                                        std::string* error, const std::string& sim_state_file) {
   std::string err;
   std::unique_ptr<Endpoint> ep;
   auto arg = [&](std::string_view prefix) { return desc.substr(prefix.size()); };
@@ -90,21 +91,19 @@ std::unique_ptr<Endpoint> make_endpoint(const std::string& desc, const std::stri
   } else if (desc == "sim") {
     sim::EngineOptions o;
     o.output_dir = sim_output_dir;
+    o.state_file = sim_state_file;
     auto p = sim::make_engine(o);
     if (p)
       ep = std::make_unique<SimEndpoint>(std::move(p));
     else
       err = "the simulated printer could not start";
   } else if (desc.starts_with("sim:")) {
-    if (arg("sim:").empty()) {
-      err = "sim: needs a socket path";
-    } else {
-      auto p = sim::connect_remote(arg("sim:"), &err);
-      if (p)
-        ep = std::make_unique<SimEndpoint>(std::move(p));
-      else if (err.empty())
-        err = "cannot reach " + arg("sim:");
-    }
+    const std::string socket = arg("sim:").empty() ? sim::default_socket_path() : arg("sim:");
+    auto p = sim::connect_remote(socket, &err);
+    if (p)
+      ep = std::make_unique<SimEndpoint>(std::move(p));
+    else if (err.empty())
+      err = "cannot reach " + socket;
   } else if (desc == "auto") {
     ep = make_usblp_endpoint(desc);
   } else if (desc.starts_with("usblp:")) {

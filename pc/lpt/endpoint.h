@@ -39,10 +39,11 @@ class Endpoint {
 constexpr uint8_t kRegisterReady = 0xD8;  // BIOS 0x90
 constexpr uint8_t kRegisterFault = 0x40;  // busy, not selected, error: BIOS 0x08 (I/O error)
 
-// "auto" (the USB printer of this model), "sim", "sim:<socket>", "usblp:<device>",
-// "file:<path>", "none". nullptr and *error for a
-// malformed or unusable endpoint; "none" gives nullptr with *error left empty (no port).
+// "auto" (the USB printer of this model), "sim", "sim:<socket>" ("sim:" alone: the daemon's
+// default socket), "usblp:<device>", "file:<path>", "none". nullptr and *error for a malformed
+// or unusable endpoint; "none" gives nullptr with *error left empty (no port). The in-process
+// printer ("sim") prints into sim_output_dir and keeps its state in sim_state_file ("": memory).
 std::unique_ptr<Endpoint> make_endpoint(const std::string& desc, const std::string& sim_output_dir,
-                                        std::string* error);
+                                        std::string* error, const std::string& sim_state_file = {});
 
 }  // namespace pc

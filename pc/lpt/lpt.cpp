@@ -10,8 +10,50 @@
 
 namespace pc {
 
+namespace {
+
+// A USB printer's endpoint that says when its calls stop reaching the printer: once as they
+// start to fail, not at every call of the polling panel.
+class Told final : public Endpoint {
+ public:
+  Told(std::unique_ptr<Endpoint> ep, int port, const std::function<void(const std::string&)>* to)
+      : ep_(std::move(ep)), port_(port), to_(to) {}
+  uint8_t status_register() override { return told(ep_->status_register()); }
+  void put_byte(uint8_t b) override {
+    ep_->put_byte(b);
+    told(0);
+  }
+  bool channel_open() override { return told(ep_->channel_open()); }
+  void channel_close() override {
+    ep_->channel_close();
+    told(0);
+  }
+  uint16_t channel_status() override { return told(ep_->channel_status()); }
+  int channel_write(const uint8_t* d, size_t n) override { return told(ep_->channel_write(d, n)); }
+  int channel_read(uint8_t* b, size_t max) override { return told(ep_->channel_read(b, max)); }
+  int device_id(uint8_t* b, size_t max) override { return told(ep_->device_id(b, max)); }
+  std::string link_problem() const override { return ep_->link_problem(); }
+
+ private:
+  std::unique_ptr<Endpoint> ep_;
+  int port_;
+  const std::function<void(const std::string&)>* to_;
+  std::string said_;
+
+  template <class T>
+  T told(T result) {
+    const std::string why = ep_->link_problem();
+    if (!why.empty() && said_.empty() && *to_) (*to_)("LPT" + std::to_string(port_) + ": " + why);
+    said_ = why;
+    return result;
+  }
+};
+
+}  // namespace
+
 struct Lpt::Impl {
   Machine& m;
+  std::function<void(const std::string&)> report;
   std::array<std::shared_ptr<Endpoint>, 3> ep;
   std::array<Description, 3> described;
   std::array<Timeouts, 3> timeouts;
@@ -49,25 +91,32 @@ std::string with_base(const Settings& s, const std::string& desc) {
   return desc.substr(0, colon + 1) + s.base_dir() + "/" + path;
 }
 
+// A [sim] file or folder; "none" (or nothing) keeps it in memory.
+std::string sim_place(const Settings& s, std::string_view key) {
+  return lower(s.get("sim", key)) == "none" ? std::string() : s.path("sim", key);
+}
+
 }  // namespace
 
 Lpt::Lpt(Machine& m, const Settings& s) : impl_(std::make_unique<Impl>(m)) {
-  std::string output = s.path("sim", "output");
+  const std::string output = sim_place(s, "output"), state = sim_place(s, "state");
   for (int i = 0; i < 3; ++i) {
     std::string section = "lpt" + std::to_string(i + 1);
-    std::string desc = s.get(section, "endpoint", i == 0 ? "sim" : "none");
+    std::string desc = s.get(section, "endpoint", i == 0 ? "auto" : "none");
     std::string err;
-    auto ep = make_endpoint(with_base(s, desc), output, &err);
+    auto ep = make_endpoint(with_base(s, desc), output, &err, state);
     const bool sim = ep ? ep->is_simulator() : desc == "sim" || desc.starts_with("sim:");
     impl_->described[i] = {with_base(s, desc), sim, err};
     if (!err.empty()) {
       impl_->error("[" + section + "] endpoint = " + desc + ": " + err + "; the port is left out");
       continue;
     }
+    if (ep && (desc == "auto" || desc.starts_with("usblp:")))
+      ep = std::make_unique<Told>(std::move(ep), i + 1, &impl_->report);
     // Only the in-process engine takes its starting state from the settings; a daemon has its own.
     if (ep && desc == "sim") {
       for (const auto& [key, value] : s.section("sim")) {
-        if (key == "output") continue;
+        if (key == "output" || key == "state") continue;
         std::string words = key + " " + value, reply;
         if (!ep->control(words, &reply)) {
           impl_->error("[sim] " + key + " = " + value + ": " + reply);
@@ -137,6 +186,10 @@ void Lpt::set_endpoint(int n, std::shared_ptr<Endpoint> ep) {
   impl_->described[n - 1] = {ep ? "custom" : "none", ep && ep->is_simulator(), ""};
   impl_->ep[n - 1] = std::move(ep);
   impl_->set_port_words();
+}
+
+void Lpt::report_link_problems(std::function<void(const std::string&)> report) {
+  impl_->report = std::move(report);
 }
 
 const std::string& Lpt::setup_errors() const {

@@ -2,6 +2,7 @@
 // The parallel ports: the BIOS data area's port words, the BIOS printer service (functions 0 and
 // 2) and an endpoint behind each port (sim, sim:<socket>, usblp:<device>, file:<path>, none).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ class Lpt {
   Description describe(int n) const;
   // Puts another endpoint behind LPTn (tests); nullptr removes the port. Sets the port word.
   void set_endpoint(int n, std::shared_ptr<Endpoint> ep);
+  // A program with a screen is told when a USB printer's port stops reaching it ("LPT1: no
+  // printer: ..."), once each time it does; a tool says it in its own words.
+  void report_link_problems(std::function<void(const std::string&)> report);
   // Problems with the [lpt1..3] and [sim] settings, one a line ("" when there were none).
   const std::string& setup_errors() const;
   // Whether some of them are [sim] state words the simulated printer refused (the others are

@@ -20,7 +20,7 @@ void on_signal(int) {
 }
 
 const char kUsage[] =
-    "usage: tessasim [--socket PATH] [--output DIR] [--state \"<words>\"]...\n"
+    "usage: tessasim [--socket PATH] [--output DIR] [--state FILE] [--words \"<words>\"]...\n"
     "       tessasim ctl [--socket PATH] <words>\n"
     "       tessasim --help | --version\n"
     "\n"
@@ -28,7 +28,9 @@ const char kUsage[] =
     "for panels whose port endpoint is sim:PATH; ctl sends state and fault words to it.\n"
     "  --socket PATH   the socket; its folder must belong to this user alone\n"
     "  --output DIR    where printed jobs go, one text file a job\n"
-    "  --state WORDS   words applied at start (one a line), e.g. \"cartridge black\"\n"
+    "  --state FILE    where the printer keeps its settings and ink levels between runs, as a\n"
+    "                  real one does (without it, nothing is kept); a factory reset starts afresh\n"
+    "  --words WORDS   words applied at start (one a line), e.g. \"cartridge black\"\n"
     "Each connection is a port of its own on the one printer: a reply goes only to the client\n"
     "  that asked, every client gets the status packets sent unasked, and a new connection starts\n"
     "  as on a printer just switched on (the restart packet waits). Up to %d clients at once;\n"
@@ -70,13 +72,15 @@ int run_daemon(const sim::CommandLine& line) {
   const std::string& path = line.socket;
   sim::EngineOptions options;
   options.output_dir = line.output;
+  options.state_file = line.state_file;
+  options.report = [](const std::string& problem) {
+    std::fprintf(stderr, "tessasim: %s\n", problem.c_str());
+  };
   sim::Engine engine(options);
-  engine.set_report(
-      [](const std::string& problem) { std::fprintf(stderr, "tessasim: %s\n", problem.c_str()); });
-  for (const std::string& s : line.states) {
+  for (const std::string& s : line.start_words) {
     std::string reply;
     if (!engine.control(s, &reply)) {
-      std::fprintf(stderr, "tessasim: --state \"%s\": %s\n", s.c_str(), reply.c_str());
+      std::fprintf(stderr, "tessasim: --words \"%s\": %s\n", s.c_str(), reply.c_str());
       return 1;
     }
   }

@@ -49,8 +49,12 @@ Child::Child(const std::vector<std::string>& args, const fs::path& folder,
   }
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
-    if (std::string(*e).rfind("INKPC_CONFIG=", 0) != 0) env.emplace_back(*e);
+    if (std::string(*e).rfind("INKPC_CONFIG=", 0) != 0 &&
+        std::string(*e).rfind("XDG_STATE_HOME=", 0) != 0)
+      env.emplace_back(*e);
   env.push_back("INKPC_CONFIG=" + inkpc_config);
+  // The simulated printer keeps its state in the folder, with the rest of the run.
+  env.push_back("XDG_STATE_HOME=" + (folder / "state").string());
   std::vector<char*> envp, argv;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -138,7 +142,8 @@ Result Child::finish() {
 Box::Box(const std::string& extra_ini) {
   char tmpl[] = "/tmp/inkctl-test-XXXXXX";
   root_ = mkdtemp(tmpl);  // 0700, as a tessasim socket folder must be
-  std::ofstream(root_ / "inkpc.ini") << "[clock]\nmode = virtual\n[trace]\nfile = trace.txt\n"
+  std::ofstream(root_ / "inkpc.ini") << "[lpt1]\nendpoint = sim\n"
+                                     << "[clock]\nmode = virtual\n[trace]\nfile = trace.txt\n"
                                      << extra_ini;
 }
 
@@ -168,7 +173,7 @@ std::string Box::trace() const {
 
 Daemon::Daemon(const Box& box, const std::string& state)
     : socket_((box.root() / "tessasim.sock").string()),
-      child_({std::string(INK_BINARY_DIR) + "/sim/tessasim", "--socket", socket_, "--state", state},
+      child_({std::string(INK_BINARY_DIR) + "/sim/tessasim", "--socket", socket_, "--words", state},
              box.root(), box.settings()) {
   ready_ = child_.running() && child_.err_holds("listening", kGuardMs);
 }

@@ -17,7 +17,7 @@ namespace {
 using Deadline = link_test::Fresh;
 
 TEST_F(Deadline, ADetectionCutShortIsNoSuccess) {
-  pc::Machine m(pc::Settings::parse("[clock]\nmode = virtual\n"));
+  pc::Machine m(pc::Settings::parse("[clock]\nmode = virtual\n[lpt1]\nendpoint = sim\n"));
   pc::CurrentMachine use(m);
   ctl::attach(1);
   {

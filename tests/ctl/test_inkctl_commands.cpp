@@ -2,6 +2,8 @@
 // that follows as the panel's lists make it, and the answers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/ctl/ctl_fixture.h"
 #include "tests/ctl/json_parse.h"
 #include "tests/support/trace_order.h"
@@ -112,6 +114,23 @@ TEST(InkctlCommands, SetAnswersWithTheValueReadBack) {
   EXPECT_EQ(t.out,
             "Port:      LPT1\nEndpoint:  sim (simulated printer)\nSetting:   lines\n"
             "Value:     72\nResult:    Printer setting OK\n");
+}
+
+// The built-in simulated printer keeps its settings from one run to the next in the state file
+// under $XDG_STATE_HOME (the box's folder here), as a real printer keeps them.
+TEST(InkctlCommands, TheBuiltInPrinterKeepsItsSettingsBetweenRuns) {
+  Box box;
+  ASSERT_EQ(box.run({"set", "paper", "A4"}).status, 0);
+  Result r = box.run({"settings", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Value v;
+  ASSERT_TRUE(jsontest::parse(r.out, &v)) << r.out;
+  EXPECT_EQ(v["paper"].string, "A4");
+  EXPECT_TRUE(std::filesystem::is_regular_file(box.root() / "state/inkdesk/printer.state"));
+  ASSERT_EQ(box.run({"defaults", "factory"}).status, 0);
+  r = box.run({"settings", "--json"});
+  ASSERT_TRUE(jsontest::parse(r.out, &v)) << r.out;
+  EXPECT_EQ(v["paper"].string, "Letter");
 }
 
 // The simulated printer in a daemon keeps its settings from one run to the next, so the rules

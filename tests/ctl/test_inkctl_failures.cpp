@@ -190,7 +190,7 @@ TEST(InkctlFailures, ABadCommandLineReachesNoPrinter) {
       {{"status", "--port", "LPT 2"}, "--port takes 1, 2, 3 or LPT1, LPT2, LPT3"},
       {{"status", "--port", "COM2"}, "--port takes 1, 2, 3 or LPT1, LPT2, LPT3"},
       {{"status", "--port"}, "--port takes 1, 2, 3 or LPT1, LPT2, LPT3"},
-      {{"status", "--endpoint", "lpt:/dev/lp0"}, "--endpoint takes sim, sim:<socket>"},
+      {{"status", "--endpoint", "lpt:/dev/lp0"}, "--endpoint takes auto, sim, sim:<socket>"},
       {{"watch", "--count", "0"}, "--count takes a number of reports from 1 on"},
       {{"status", "--count", "2"}, "--count is for watch"},
       {{"status", "--verbose"}, "no option --verbose"},

@@ -22,7 +22,8 @@ TEST(InkctlOptions, TheShortFormsAreTheLongOnes) {
       {{"set", "--json", "lines", "--", "72"}, {"set", "-j", "lines", "72"}},
   };
   for (const Case& c : cases) {
-    Box box("[lpt2]\nendpoint = sim\n");
+    // Each run meets the printer as it was: its settings are not kept from one to the next.
+    Box box("[lpt2]\nendpoint = sim\n[sim]\nstate = none\n");
     Result a = box.run(c.longer), b = box.run(c.shorter);
     EXPECT_EQ(a.status, b.status) << c.longer[0] << " " << a.err;
     EXPECT_NE(a.out, "") << c.longer[0];

@@ -158,6 +158,18 @@ TEST(InkctlQueries, ThePortIsItsNumberOrItsName) {
   }
 }
 
+// --sim puts the simulated printer behind the port, whatever the settings name there.
+TEST(InkctlQueries, SimAsksForTheSimulatedPrinter) {
+  Box box("[lpt1]\nendpoint = file:out.prn\n");
+  for (const char* sim : {"--sim", "-s"}) {
+    Result r = box.run({"status", sim, "--json"});
+    ASSERT_EQ(r.status, 0) << sim << ": " << r.err;
+    const Value v = json_of(r);
+    EXPECT_EQ(v["endpoint"].string, "sim") << sim;
+    EXPECT_TRUE(v["simulated"].boolean) << sim;
+  }
+}
+
 // The daemon's printer keeps its state between runs, and inkctl tells the same story about it
 // as about the printer in its own process.
 TEST(InkctlQueries, ATessasimDaemonAnswersAsTheInProcessPrinter) {

@@ -24,7 +24,7 @@ class Daemon {
     std::string exe = std::string(INK_BINARY_DIR) + "/sim/tessasim";
     std::string sock = socket.string();
     std::vector<std::string> args = {exe, "--socket", sock};
-    if (!state.empty()) args.insert(args.end(), {"--state", state});
+    if (!state.empty()) args.insert(args.end(), {"--words", state});
     args.insert(args.end(), more.begin(), more.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

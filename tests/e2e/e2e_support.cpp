@@ -56,18 +56,24 @@ Run Disk::run(const fs::path& program, const std::string& script,
               const std::string& extra_ini) const {
   fs::path ini = root_ / "inkpc.ini";
   write_file(root_ / "script.txt", script);
-  write_file(ini,
-             "[display]\nfrontend = headless\n[input]\nscript = script.txt\n"
-             "[trace]\nfile = trace.txt\n[drive.C]\npath = disk/C\n"
-             "[sim]\noutput = printer-output\n" +
-                 extra_ini);
+  write_file(
+      ini,
+      "[lpt1]\nendpoint = sim\n[display]\nfrontend = headless\n[input]\nscript = script.txt\n"
+      "[trace]\nfile = trace.txt\n[drive.C]\npath = disk/C\n"
+      "[sim]\noutput = printer-output\n" +
+          extra_ini);
   fs::path err = root_ / "stderr.txt";
   std::string exe = program.string();
   std::string env_cfg = "INKPC_CONFIG=" + ini.string();
+  // The simulated printer keeps its state on the disk's folder, as the printer beside this PC.
+  std::string env_state = "XDG_STATE_HOME=" + (root_ / "state").string();
   std::vector<char*> envp;
   for (char** e = environ; *e; ++e)
-    if (std::string(*e).rfind("INKPC_CONFIG=", 0) != 0) envp.push_back(*e);
+    if (std::string(*e).rfind("INKPC_CONFIG=", 0) != 0 &&
+        std::string(*e).rfind("XDG_STATE_HOME=", 0) != 0)
+      envp.push_back(*e);
   envp.push_back(env_cfg.data());
+  envp.push_back(env_state.data());
   envp.push_back(nullptr);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/e2e_screen.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -37,6 +38,21 @@ TEST(PanelRun, KeysMoveTheCurrentButtonAndAltXEnds) {
   EXPECT_NE(g, std::string::npos) << r.trace;
   EXPECT_NE(t, std::string::npos) << r.trace;
   EXPECT_NE(e, std::string::npos) << r.trace;
+}
+
+// LPT1 defaults to the USB printer of this model. With none there, the panel takes its own road
+// for a port without a printer, and says once on stderr why there is none.
+TEST(PanelRun, WithoutAUsbPrinterThePortErrorShowsAndNoPrinterIsSaid) {
+  e2e::Disk disk;
+  e2e::Run r = disk.run_panel("wait 30000\nsnap none.png\nkey Enter\nwait 30000\nkey c\n",
+                              "[lpt1]\nendpoint = auto\n");
+  EXPECT_EQ(r.status, 0) << r.stderr_text;
+  EXPECT_EQ(r.stderr_text,
+            "inkdesk: LPT1: no printer: no USB printer device names the Color Tessavolen 2740\n");
+  const e2e::Image none = e2e_screen::snap(disk, "none.png");
+  EXPECT_TRUE(e2e_screen::text_at(none, 170, 170, "Printer port error...!", 4));
+  EXPECT_TRUE(e2e_screen::text_at(none, 170, 190, "Check PC & parallel printer ports.", 4));
+  EXPECT_EQ(r.trace.find(" bidi1 write "), std::string::npos) << "nothing reached a printer";
 }
 
 // The last BIOS video mode the program set, -1 for none.

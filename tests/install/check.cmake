@@ -1,7 +1,9 @@
-# Installs the build into a fresh prefix and checks what a user gets: the programs in bin/, the
-# emulated disks and the example settings in share/inkdesk/, and that the installed panel and
-# installer, started through their links in bin/, run from their folders on those disks and end
-# normally; inkctl and its man page.
+# Installs the build into a fresh prefix and checks what a user gets: the programs in bin/ and
+# lib/inkdesk/, the disks (with stand-ins, no programs) and the example settings in
+# share/inkdesk/; then, as fresh users whose home is a scratch folder, that the installed panel
+# makes the user's C: on its first run and says so once, that the installed installer installs
+# onto a fresh user's C: and the panel it installed starts, that nothing under the prefix is
+# written, and inkctl with its man page.
 #   cmake -DBUILD=<build folder> -DWORK=<scratch folder> -P check.cmake
 set(prefix ${WORK}/prefix)
 file(REMOVE_RECURSE ${WORK})
@@ -11,47 +13,117 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed:\n${out}")
 endif()
 
-set(disk ${prefix}/share/inkdesk/disk/C)
-foreach(f bin/inkdesk bin/tessasim share/inkdesk/inkpc.example.ini share/inkdesk/printer-output
-          share/inkdesk/disk/C/CONFIG.SYS share/inkdesk/disk/C/AUTOEXEC.BAT
-          share/inkdesk/disk/C/QX2740/inkdesk share/inkdesk/disk/C/QX2740/inkpc.ini
-          share/inkdesk/disk/C/QX2740/inkdesk.hlp share/inkdesk/disk/C/QX2740/SAMPLE.TXT
-          share/inkdesk/disk/C/QX2740/PORTLINK.SYS share/inkdesk/disk/C/QX2740/orvlogo.bmp
-          bin/inkinst share/inkdesk/disk/A/inkinst share/inkdesk/disk/A/pkunzjr
-          share/inkdesk/disk/A/inkdesk.zip share/inkdesk/disk/A/dos-read.me
-          share/inkdesk/disk/A/inkpc.ini bin/inkctl share/man/man1/inkctl.1)
+set(share ${prefix}/share/inkdesk)
+foreach(f bin/inkdesk bin/inkinst bin/tessasim bin/inkctl lib/inkdesk/pkunzjr
+          share/inkdesk/inkpc.example.ini share/inkdesk/disk/C/CONFIG.SYS
+          share/inkdesk/disk/C/AUTOEXEC.BAT share/inkdesk/disk/C/QX2740/inkdesk
+          share/inkdesk/disk/C/QX2740/inkdesk.cfg share/inkdesk/disk/C/QX2740/inkdesk.hlp
+          share/inkdesk/disk/C/QX2740/SAMPLE.TXT share/inkdesk/disk/C/QX2740/PORTLINK.SYS
+          share/inkdesk/disk/C/QX2740/orvlogo.bmp share/inkdesk/disk/A/inkinst
+          share/inkdesk/disk/A/pkunzjr share/inkdesk/disk/A/inkdesk.zip
+          share/inkdesk/disk/A/dos-read.me share/man/man1/inkctl.1)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "not installed: ${f}\n${out}")
   endif()
 endforeach()
-file(READ_SYMLINK ${prefix}/bin/inkdesk link)
-if(NOT link STREQUAL "../share/inkdesk/disk/C/QX2740/inkdesk")
-  message(FATAL_ERROR "bin/inkdesk links to ${link}")
-endif()
+# No host program on the disks: a user's copy of one would outlive an upgrade.
+file(GLOB_RECURSE on_disks ${share}/disk/*)
+foreach(f ${on_disks})
+  file(READ ${f} head LIMIT 4 HEX)
+  if(head STREQUAL "7f454c46")
+    message(FATAL_ERROR "a host program on an installed disk: ${f}")
+  endif()
+endforeach()
+file(GLOB_RECURSE installed_before LIST_DIRECTORIES true ${prefix}/*)
 
-# Runs an installed program through its link in bin/, headless with one key and the drives
-# given, and checks that it started under its DOS name and ended normally.
-function(run_installed what program key drives start)
-  file(WRITE ${WORK}/script.txt "key ${key}\n")
-  file(WRITE ${WORK}/inkpc.ini
+# Runs an installed program as the fresh user `home`, headless with the script given; the user's
+# own settings ask for the simulated printer. Leaves the status, stderr and trace in the caller.
+function(run_as home program script)
+  set(config ${home}/.config/inkdesk)
+  file(MAKE_DIRECTORY ${config})
+  file(WRITE ${config}/script.txt "${script}")
+  file(WRITE ${config}/inkpc.ini
        "[display]\nfrontend = headless\n[input]\nscript = script.txt\n[trace]\nfile = trace.txt\n"
-       "${drives}[sim]\noutput = ${prefix}/share/inkdesk/printer-output\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env INKPC_CONFIG=${WORK}/inkpc.ini
-                          ${prefix}/bin/${program}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 60)
-  file(READ ${WORK}/trace.txt trace)
-  if(NOT rc EQUAL 0 OR NOT trace MATCHES "^0 start ${start}\n" OR NOT trace MATCHES " exit 0\n$")
-    message(FATAL_ERROR "the installed ${what}: status ${rc}\n${out}\ntrace:\n${trace}")
+       "[lpt1]\nendpoint = sim\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=INKPC_CONFIG --unset=XDG_DATA_HOME
+                          --unset=XDG_CONFIG_HOME --unset=XDG_STATE_HOME HOME=${home}
+                          ${prefix}/bin/${program} ${ARGN}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+  set(trace "")
+  if(EXISTS ${config}/trace.txt)
+    file(READ ${config}/trace.txt trace)
+    file(REMOVE ${config}/trace.txt)
+  endif()
+  set(rc ${rc} PARENT_SCOPE)
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+  set(trace "${trace}" PARENT_SCOPE)
+endfunction()
+
+function(expect what condition)
+  if(NOT ${condition})
+    message(FATAL_ERROR "${what}: status ${rc}\nstdout: ${out}\nstderr: ${err}\ntrace:\n${trace}")
   endif()
 endfunction()
 
-run_installed(panel inkdesk Alt-X "[drive.C]\npath = ${disk}\n" "C:\\\\QX2740\\\\INKDESK")
-# The installer runs from its disk as A: and ends on Cancel.
-set(floppy "[drive.A]\npath = ${prefix}/share/inkdesk/disk/A\nremovable = yes\n")
-run_installed(installer inkinst c "${floppy}[drive.C]\npath = ${disk}\n" "A:\\\\INKINST")
-# inkctl asks the simulated printer of the built-in settings for its status.
-file(WRITE ${WORK}/inkpc.ini "[clock]\nmode = virtual\n")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env INKPC_CONFIG=${WORK}/inkpc.ini
+# --help answers on the terminal and touches nothing.
+set(user ${WORK}/user)
+run_as(${user} inkdesk "" --help)
+set(ok FALSE)
+if(rc EQUAL 0 AND out MATCHES "^usage: inkdesk" AND NOT EXISTS ${user}/.local)
+  set(ok TRUE)
+endif()
+expect("inkdesk --help" ok)
+run_as(${user} inkinst "" --version)
+set(ok FALSE)
+if(rc EQUAL 0 AND out MATCHES "^inkinst [0-9]+\\.[0-9]+\\.[0-9]+\n$" AND NOT EXISTS ${user}/.local)
+  set(ok TRUE)
+endif()
+expect("inkinst --version" ok)
+
+# The first run makes the user's C: as the installer leaves it, says so once, and the panel runs
+# from its folder there.
+set(c ${user}/.local/share/inkdesk/C)
+run_as(${user} inkdesk "key Alt-X\n")
+set(ok FALSE)
+if(rc EQUAL 0 AND trace MATCHES "^0 start C:\\\\QX2740\\\\INKDESK\n" AND trace MATCHES " exit 0\n$"
+   AND err STREQUAL "inkdesk: made your emulated hard disk C: in ${c}, as the installer leaves it\n"
+   AND EXISTS ${c}/CONFIG.SYS AND EXISTS ${c}/QX2740/inkdesk.hlp)
+  set(ok TRUE)
+endif()
+expect("the installed panel's first run" ok)
+run_as(${user} inkdesk "key Alt-X\n")
+set(ok FALSE)
+if(rc EQUAL 0 AND err STREQUAL "" AND trace MATCHES " exit 0\n$")
+  set(ok TRUE)
+endif()
+expect("the installed panel's second run" ok)
+
+# Another fresh user installs with the installer from A: (the installed disk) onto a C: with
+# nothing installed; the panel it installed then starts from there.
+set(other ${WORK}/other)
+run_as(${other} inkinst "key Enter\nkey 1\nkey Enter\n")
+set(ok FALSE)
+if(rc EQUAL 0 AND trace MATCHES "^0 start A:\\\\INKINST\n" AND trace MATCHES " exit 0\n$"
+   AND EXISTS ${other}/.local/share/inkdesk/C/QX2740/INKDESK)
+  set(ok TRUE)
+endif()
+expect("the installed installer" ok)
+run_as(${other} inkdesk "key Alt-X\n")
+set(ok FALSE)
+if(rc EQUAL 0 AND trace MATCHES "^0 start C:\\\\QX2740\\\\INKDESK\n" AND err STREQUAL "")
+  set(ok TRUE)
+endif()
+expect("the panel the installer installed" ok)
+
+file(GLOB_RECURSE installed_after LIST_DIRECTORIES true ${prefix}/*)
+if(NOT installed_after STREQUAL installed_before)
+  message(FATAL_ERROR "the runs wrote under the prefix:\n${installed_after}")
+endif()
+
+# inkctl asks the simulated printer the settings ask for for its status.
+file(WRITE ${WORK}/inkpc.ini "[clock]\nmode = virtual\n[lpt1]\nendpoint = sim\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env INKPC_CONFIG=${WORK}/inkpc.ini HOME=${WORK}/home
                         ${prefix}/bin/inkctl status
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 60)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "Status: +Printer is Ready \\(0\\)")

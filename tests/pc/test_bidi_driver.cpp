@@ -30,7 +30,8 @@ struct Disk {
   }
   ~Disk() { fs::remove_all(dir); }
   pc::Settings settings(const std::string& extra = "") const {
-    return pc::Settings::parse("[clock]\nmode = virtual\n[drive.C]\npath = " + dir + "\n" + extra);
+    return pc::Settings::parse(
+        "[lpt1]\nendpoint = sim\n[clock]\nmode = virtual\n[drive.C]\npath = " + dir + "\n" + extra);
   }
 };
 

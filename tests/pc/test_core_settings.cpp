@@ -105,7 +105,7 @@ TEST(CoreSettings, CheckRefusesUnknownSectionsKeysAndValues) {
       ": expected auto, sim, sim:<socket>, usblp:<device>, file:<path> or none";
   const std::string sections =
       ": unknown section (known: display, sdl, video, clock, input, mouse, sound, drive.A to "
-      "drive.Z, lpt1 to lpt3, sim, windows, memory, trace)";
+      "drive.Z, lpt1 to lpt3, sim, programs, windows, memory, trace)";
   struct Case {
     std::string text;
     std::string error;  // "" when the settings are good
@@ -143,6 +143,18 @@ TEST(CoreSettings, CheckRefusesUnknownSectionsKeysAndValues) {
       {"[video]\nadaptor = vga\n", "[video] adaptor: unknown key (known: adapter)"},
       {"[drive.D]\nremovable = yes\n", "[drive.d]: needs path = <host folder>"},
       {"[drive.D]\npath =\n", "[drive.d] path: needs a host folder"},
+      {"[drive.A]\npath = /a\nreadonly = yes\n[sim]\nstate = none\n[lpt1]\nendpoint = sim:\n"
+       "[programs]\npkunzjr = /usr/lib/inkdesk/pkunzjr\nink-2_x = /bin/true\n",
+       ""},
+      // A program name is a DOS name, and the program it maps to a plain absolute path.
+      {"[programs]\n../sh = /bin/sh\n", "[programs] ../sh: not a DOS program name"},
+      {"[programs]\ntoolongname = /bin/sh\n", "[programs] toolongname: not a DOS program name"},
+      {"[programs]\npkunzjr = bin/pkunzjr\n",
+       "[programs] pkunzjr = bin/pkunzjr: the installed program must be an absolute path: not an "
+       "absolute path"},
+      {"[programs]\npkunzjr = /usr/lib/../../bin/sh\n",
+       "[programs] pkunzjr = /usr/lib/../../bin/sh: the installed program must be an absolute "
+       "path: holds a \".\" or \"..\" component"},
       // A bad value is quoted short, with control bytes shown as "?".
       {"[video]\nadapter = a\x1b[2jb\n", "[video] adapter = a?[2jb" + choices},
       {"[video]\nadapter = " + std::string(5000, 'x') + "\n",

@@ -109,6 +109,26 @@ TEST_F(Exec, AFolderNameCannotWriteSettingsOfItsOwn) {
   EXPECT_EQ(r.ax, 0x1F);
 }
 
+// A program file that is no host program is a stand-in: the installed program its name maps to
+// runs in its place ([programs]), and the child is given the same mapping.
+TEST_F(Exec, AStandInStartsTheInstalledProgramItNames) {
+  write_file(c() / "GREET", "This file stands for the installed program greet.\r\n");
+  write_file(c() / "OTHER", "a stand-in for no program\r\n");
+  pc::Machine m(pc::Settings::parse("[clock]\nmode = virtual\n[drive.C]\npath = " + c().string() +
+                                    "\n[programs]\ngreet = /bin/echo\n"));
+  pc::CurrentMachine use(m);
+  m.runtime().set_stderr_echo(false);
+  const char* argv[] = {"GREET", "hello", nullptr};
+  int status = -1;
+  EXPECT_EQ(run_redirected("C:\\GREET.EXE", argv, &status), "hello\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(crt::spawnl("C:\\OTHER.COM", "OTHER", nullptr), -1);
+  const char* show[] = {"SHOWCFG", nullptr};
+  EXPECT_NE(
+      run_redirected("C:\\SHOWCFG.COM", show, &status).find("[programs]\ngreet = /bin/echo\n"),
+      std::string::npos);
+}
+
 TEST_F(Exec, ChildSeesTheSameDrives) {
   dos().set_quota('C', 12345);
   const char* argv[] = {"SHOWCFG", nullptr};

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "pc/dos/crt.h"
+#include "pc/dos/dos.h"
+#include "pc/machine.h"
 #include "tests/pc/test_dos_fixture.h"
 
 namespace dostest {
@@ -61,6 +63,57 @@ TEST_F(ReadOnly, EachCallOnAReadOnlyAndAWritableFile) {
     EXPECT_EQ(read_file(c() / "MOVED.TXT"), "kept");
     fs::remove(c() / "G.TXT");
   }
+}
+
+// A write-protected drive ([drive.X] readonly = yes, the installed distribution disk): every
+// change is refused, whoever runs the program; reading, finding and the unpacker's placement
+// checks see it so.
+TEST_F(ReadOnly, AWriteProtectedDriveRefusesEveryChange) {
+  write_file(a() / "F.TXT", "kept");
+  fs::create_directories(a() / "D");
+  pc::Settings s =
+      pc::Settings::parse("[clock]\nmode = virtual\n[drive.A]\npath = " + a().string() +
+                          "\nremovable = yes\nreadonly = yes\n");
+  std::string err;
+  ASSERT_TRUE(s.check(&err)) << err;
+  pc::Machine m(s);
+  pc::CurrentMachine use(m);
+  struct Case {
+    const char* call;
+    uint16_t ax;
+    const char* name;
+    const char* to;
+    uint16_t cx;
+  } cases[] = {
+      {"open to write", 0x3D01, "A:\\F.TXT", nullptr, 0},
+      {"open to read and write", 0x3D02, "A:\\F.TXT", nullptr, 0},
+      {"create over it", 0x3C00, "A:\\F.TXT", nullptr, 0},
+      {"create a new file", 0x3C00, "A:\\NEW.TXT", nullptr, 0},
+      {"delete", 0x4100, "A:\\F.TXT", nullptr, 0},
+      {"rename", 0x5600, "A:\\F.TXT", "A:\\G.TXT", 0},
+      {"make a folder", 0x3900, "A:\\E", nullptr, 0},
+      {"remove a folder", 0x3A00, "A:\\D", nullptr, 0},
+      {"set the attribute", 0x4301, "A:\\F.TXT", nullptr, 0x01},
+  };
+  for (const Case& k : cases) {
+    pc::Regs r;
+    r.ax = k.ax;
+    r.cx = k.cx;
+    pc::int21(r, const_cast<char*>(k.name), k.to);
+    EXPECT_TRUE(r.cf) << k.call;
+    EXPECT_EQ(r.ax, kDenied) << k.call;
+  }
+  EXPECT_EQ(read_file(a() / "F.TXT"), "kept");
+  EXPECT_TRUE(fs::exists(a() / "D"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(a()), fs::directory_iterator()), 2);
+  pc::Regs r;
+  r.ax = 0x3D00;
+  pc::int21(r, const_cast<char*>("A:\\F.TXT"));
+  EXPECT_FALSE(r.cf);
+  pc::Dos::Placement p;
+  uint16_t error = 0;
+  EXPECT_FALSE(m.dos().resolve_for_writing("A:\\NEW.TXT", &p, &error));
+  EXPECT_EQ(error, kDenied);
 }
 
 TEST_F(ReadOnly, TheAttributeIsTheOwnersWriteBit) {

@@ -352,7 +352,7 @@ TEST_F(RunProgram, SetupFailuresEndWithStatus2BeforeTheProgramStarts) {
       // printer does not know.
       {headless + "[lpt2]\nendpoint = sim:" + (dir_ / "no-daemon").string() + "\n",
        "the printer ports cannot be set up as the machine settings say"},
-      {headless + "[sim]\npaper = sideways\n",
+      {headless + "[lpt1]\nendpoint = sim\n[sim]\npaper = sideways\n",
        "the printer ports cannot be set up as the machine settings say"},
       {headless + "[input]\nscript = scripts/s.txt\n", "s.txt: line 2: unknown command \"wiggle\""},
       {headless + "[input]\nscript = /dev/zero\n",

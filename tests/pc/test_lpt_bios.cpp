@@ -15,7 +15,7 @@
 namespace {
 
 pc::Settings settings(const std::string& extra = "") {
-  return pc::Settings::parse("[clock]\nmode = virtual\n" + extra);
+  return pc::Settings::parse("[lpt1]\nendpoint = sim\n[clock]\nmode = virtual\n" + extra);
 }
 
 uint8_t bios(int fn, int port, uint8_t al = 0) {

@@ -12,7 +12,8 @@
 namespace {
 
 pc::Settings settings(const std::string& windows) {
-  return pc::Settings::parse("[clock]\nmode = virtual\n[windows]\n" + windows);
+  return pc::Settings::parse("[lpt1]\nendpoint = sim\n[clock]\nmode = virtual\n[windows]\n" +
+                             windows);
 }
 
 pc::Regs mux(uint16_t ax, uint16_t bx = 0) {

@@ -27,9 +27,14 @@ speaker = yes
 path = disk/C
 [trace]
 file = trace.txt
+[lpt1]
+endpoint = sim
 INI
 # A sound driver with no such device, on any machine: the tones fall back to silence quietly.
 export INKPC_CONFIG="$work/inkpc.ini" SDL_AUDIODRIVER=alsa AUDIODEV=inkpc-no-such-device
+# A fresh user's folders in the scratch folder: the run keeps nothing in the real home.
+export HOME="$work/home" XDG_STATE_HOME="$work/home/state" XDG_DATA_HOME="$work/home/data"
+export XDG_CONFIG_HOME="$work/home/config"
 # Sanitizer builds: the system libraries behind SDL keep memory until exit (and the list of what
 # was let go would count as lines on stderr).
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

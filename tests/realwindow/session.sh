@@ -30,7 +30,7 @@ if command -v openbox >/dev/null 2>&1; then
     fail "the window manager did not start: $(cat "$work/wm.txt")"
 fi
 
-"$work/disk/C/QX2740/inkdesk" 2>"$work/stderr.txt" &
+"$work/disk/C/QX2740/inkdesk" --verbose 2>"$work/stderr.txt" &
 pid=$!
 win=$(timeout 20 xdotool search --sync --name '^INKDESK$' | head -n 1) || fail "no window"
 [ -n "$win" ] || fail "no window"
@@ -170,9 +170,12 @@ status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/stderr.txt")"
 grep -q ' exit 0$' "$work/trace.txt" || fail "no exit in the trace"
-# At most one line, the program's own, however the sound library takes a missing device.
+# At most one line, the program's own, however the sound library takes a missing device: with
+# --verbose, the note that the tones are silent.
 [ "$(grep -c . "$work/stderr.txt")" -le 1 ] && ! grep -qv '^inkdesk: ' "$work/stderr.txt" ||
   fail "stderr: $(cat "$work/stderr.txt")"
+grep -qx 'inkdesk: no sound device, tones are silent' "$work/stderr.txt" ||
+  fail "no note of the silent tones with --verbose: $(cat "$work/stderr.txt")"
 stop
 if [ -z "$wm" ]; then
   echo "SKIPPED: full screen needs a window manager (install openbox); the opening size, keys," \

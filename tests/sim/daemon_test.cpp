@@ -212,9 +212,15 @@ TEST(SimDaemon, DefaultSocketPath) {
   const char* old = getenv("XDG_RUNTIME_DIR");
   const std::string saved = old ? old : "";
   setenv("XDG_RUNTIME_DIR", "/run/user/1234", 1);
-  EXPECT_EQ(sim::default_socket_path(), "/run/user/1234/tessasim.sock");
+  EXPECT_EQ(sim::default_socket_path(), "/run/user/1234/tessasim/sock");
+  const std::string fallback = "/tmp/tessasim-" + std::to_string(geteuid()) + "/sock";
+  // A value that is no plain absolute folder counts as none.
+  for (const char* bad : {"run/user/1234", "/run/user/../../tmp", "/run/user/1234\n"}) {
+    setenv("XDG_RUNTIME_DIR", bad, 1);
+    EXPECT_EQ(sim::default_socket_path(), fallback) << bad;
+  }
   unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(sim::default_socket_path(), "/tmp/tessasim-" + std::to_string(geteuid()) + "/sock");
+  EXPECT_EQ(sim::default_socket_path(), fallback);
   if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
 }
 

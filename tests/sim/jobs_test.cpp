@@ -39,7 +39,7 @@ void bios_print(sim::Printer& p, std::string_view s) {
 
 TEST(SimJobs, MaintenanceJobsAndWhatTheyPrint) {
   TempDir dir;
-  sim::Engine e(sim::EngineOptions{dir.path.string()});
+  sim::Engine e(sim::EngineOptions{dir.path.string(), {}, {}});
   command(e, hex("A5 00 07 40 E0 E7 01 05 08 FF"));  // self-test
   command(e, hex("A5 00 06 40 E0 0B 01 00 01"));     // patterns, black
   command(e, hex("A5 00 06 40 E0 0B 01 00 02"));     // patterns, colour
@@ -77,7 +77,7 @@ TEST(SimJobs, MaintenanceJobsAndWhatTheyPrint) {
 TEST(SimJobs, TextJobEndsAtFormFeedAndKeepsEarlierFiles) {
   TempDir dir;
   { std::ofstream(dir.path / "job-0001-text.txt") << "from an earlier run"; }
-  sim::Engine e(sim::EngineOptions{dir.path.string()});
+  sim::Engine e(sim::EngineOptions{dir.path.string(), {}, {}});
   bios_print(e, "Hello\r\nsecond line \xA5 with a lone A5\r\n\f");
   bios_print(e, "page two");
   ASSERT_EQ(e.jobs().size(), 2u);

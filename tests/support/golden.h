@@ -38,7 +38,8 @@ class Screen {
     char tmpl[] = "/tmp/ink-test-XXXXXX";
     dir_ = mkdtemp(tmpl) ? tmpl : "/tmp";
     m_ = std::make_unique<pc::Machine>(pc::Settings::parse(
-        "[clock]\nmode = virtual\n[drive.C]\npath = " + dir_ + "\n" + extra_settings));
+        "[lpt1]\nendpoint = sim\n[clock]\nmode = virtual\n[drive.C]\npath = " + dir_ + "\n" +
+        extra_settings));
     use_ = std::make_unique<pc::CurrentMachine>(*m_);
     m_->runtime().set_stderr_echo(false);
     tk::mou_reset_for_tests();

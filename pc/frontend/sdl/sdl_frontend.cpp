@@ -24,6 +24,7 @@
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
+#include "pc/run.h"
 #include "pc/runtime.h"
 #include "pc/settings.h"
 #include "pc/video.h"
@@ -182,7 +183,8 @@ class SdlFrontend final : public Frontend {
     }
     if (audio_up_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audio_up_ = false;
-    std::fprintf(stderr, "%s: no sound device, tones are silent\n", program_name().c_str());
+    if (verbose())
+      std::fprintf(stderr, "%s: no sound device, tones are silent\n", program_name().c_str());
   }
 
   void shutdown() {

@@ -41,12 +41,12 @@ bool port_number(std::string_view t, long* out) {
 }
 
 // Each option: its letter, its long name, and what its value must be ("" for none).
-struct Spec {
+struct Option {
   char letter;
   const char* name;
   const char* takes;  // the usage failure for a bad or missing value
 };
-const Spec kSpecs[] = {
+const Option kOptions[] = {
     {'p', "port", "takes 1, 2, 3 or LPT1, LPT2, LPT3"},
     {'e', "endpoint", "takes auto, sim, sim:<socket>, usblp:<device>, file:<path> or none"},
     {'s', "sim", ""},
@@ -60,18 +60,18 @@ const Spec kSpecs[] = {
     {'V', "version", ""},
 };
 
-const Spec* spec_of(int letter) {
-  for (const Spec& s : kSpecs)
+const Option* option_of(int letter) {
+  for (const Option& s : kOptions)
     if (s.letter == letter) return &s;
   return nullptr;
 }
 
-std::string shown(const Spec& s) {
+std::string shown(const Option& s) {
   return std::string("--") + s.name;
 }
 
 // The value of option s into *inv; false when it is not one the option takes.
-bool take(const Spec& s, const char* value, Invocation* inv) {
+bool take(const Option& s, const char* value, Invocation* inv) {
   long n = 0;
   switch (s.letter) {
     case 'p':
@@ -114,7 +114,7 @@ void scan(int argc, char** argv, Invocation* inv, std::string* failure,
           std::vector<std::string>* words, std::string* given) {
   std::vector<option> longs;
   std::string letters = ":";  // a missing value is told apart from an unknown option
-  for (const Spec& s : kSpecs) {
+  for (const Option& s : kOptions) {
     longs.push_back({s.name, *s.takes ? required_argument : no_argument, nullptr, s.letter});
     letters += s.letter;
     if (*s.takes) letters += ':';
@@ -131,7 +131,7 @@ void scan(int argc, char** argv, Invocation* inv, std::string* failure,
     if (c == '?') {
       const std::string arg = optopt ? std::string("-") + char(optopt) : args[optind - 1];
       why = "no option " + arg.substr(0, 40);
-    } else if (const Spec* s = spec_of(c == ':' ? optopt : c); !s) {
+    } else if (const Option* s = option_of(c == ':' ? optopt : c); !s) {
       why = "no option";
     } else if (c == ':' || !take(*s, optarg, inv)) {
       why = shown(*s) + " " + s->takes;
@@ -177,7 +177,7 @@ bool parse_args(int argc, char** argv, Invocation* inv, Failure* failure) {
   } owners[] = {{'n', "watch"}, {'i', "watch"}, {'w', "check"}, {'c', "check"}};
   for (const auto& o : owners)
     if (given.find(o.letter) != std::string::npos && inv->command != o.command)
-      return bad(shown(*spec_of(o.letter)) + " is for " + o.command);
+      return bad(shown(*option_of(o.letter)) + " is for " + o.command);
   if (inv->crit > inv->warn) return bad("--crit must not be above --warn");
   return true;
 }

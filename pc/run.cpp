@@ -61,6 +61,7 @@ int setup_failed(const std::string& program, const std::string& what) {
 // The emulator's own command line: what it asked for, or the status to end with at once.
 struct Options {
   std::string config;
+  std::string web;  // --web [ADDR:]PORT
   bool sim = false;
   int done = -1;  // >= 0: answered (--help, --version) or refused
 };
@@ -69,11 +70,13 @@ bool g_verbose = false;
 
 std::string usage(const std::string& program, const ProgramInfo& info) {
   std::string u = "usage: " + program + " [--config FILE]" + (info.printer ? " [--sim]" : "") +
-                  " [--verbose]\n       " + program + " --help | --version\n\n" + program + ": " +
-                  info.summary +
+                  " [--web [ADDR:]PORT] [--verbose]\n       " + program +
+                  " --help | --version\n\n" + program + ": " + info.summary +
                   ".\n"
                   "  --config FILE  the emulated PC's machine settings (see below)\n";
   if (info.printer) u += "  --sim          the simulated printer on LPT1, not the USB printer\n";
+  u += "  --web [ADDR:]PORT  the screen in browsers, not a window (on 127.0.0.1 unless ADDR);\n"
+       "                 the address to open, with its access token, is printed on stderr\n";
   u += "  --verbose      notes about the machine, such as a missing sound device\n"
        "\n"
        "The emulated PC's settings come from the first of: --config FILE, the file INKPC_CONFIG\n"
@@ -115,6 +118,11 @@ Options read_options(int argc, char** argv, const std::string& program, const Pr
       if (!joined && i + 1 >= argc) return refuse("--config needs a file");
       o.config = joined ? std::string(a.substr(9)) : argv[++i];
       if (o.config.empty()) return refuse("--config needs a file");
+    } else if (a == "--web" || a.starts_with("--web=")) {
+      const bool joined = a.starts_with("--web=");
+      if (!joined && i + 1 >= argc) return refuse("--web needs [ADDR:]PORT");
+      o.web = joined ? std::string(a.substr(6)) : argv[++i];
+      if (o.web.empty()) return refuse("--web needs [ADDR:]PORT");
     } else if (a == "--sim" && info.printer) {
       o.sim = true;
     } else if (a == "--verbose" || a == "-v") {
@@ -173,6 +181,10 @@ bool load_settings(const std::string& program, const Options& o, const ProgramIn
   bool loaded = over_builtin ? user_layout(program, info, with_screen, file, settings, error)
                              : Settings::load(file, settings, error);
   if (loaded && o.sim) settings->set("lpt1", "endpoint", "sim");
+  if (loaded && !o.web.empty()) {
+    settings->set("display", "frontend", "web");
+    settings->set("web", "listen", o.web);
+  }
   if (loaded && options.adjust && !options.adjust(*settings, error)) loaded = false;
   if (loaded && uses_the_simulator(*settings) && !fill_user_state(settings, error)) loaded = false;
   return loaded && settings->check(error) && Dos::check_drives(*settings, error);

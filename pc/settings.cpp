@@ -95,8 +95,12 @@ constexpr const char* kFlag = "yes no on off true false 1 0";
 
 // Every key the machine reads. A new key needs its line here, or the settings are refused.
 const Key kKeys[] = {
-    {"display", "frontend", Kind::choice, "sdl headless"},
+    {"display", "frontend", Kind::choice, "sdl headless web"},
     {"sdl", "scale", Kind::choice, "1 2 3 4"},
+    {"web", "listen", Kind::words},  // [ADDR:]PORT, checked by the web front-end
+    {"web", "certificate", Kind::path},
+    {"web", "key", Kind::path},
+    {"web", "token_file", Kind::path},
     {"video", "adapter", Kind::choice, "vga ega ega64 egamono hercules none"},
     {"clock", "mode", Kind::choice, "real virtual"},
     {"input", "script", Kind::path},

@@ -90,18 +90,25 @@ struct Palette256 {
   }
 };
 
+const Palette256& palette256() {
+  static const Palette256 p;
+  return p;
+}
+
+// The eight colour indexes of one display byte column, leftmost in the lowest nibble.
+uint32_t planar_indexes(const uint8_t* const planes[4], uint32_t a) {
+  return kSpread.v[planes[0][a]] | kSpread.v[planes[1][a]] << 1 | kSpread.v[planes[2][a]] << 2 |
+         kSpread.v[planes[3][a]] << 3;
+}
+
 void planar(Machine& m, const Video::View& view, uint32_t* out) {
-  const uint8_t* p0 = m.video().plane(0);
-  const uint8_t* p1 = m.video().plane(1);
-  const uint8_t* p2 = m.video().plane(2);
-  const uint8_t* p3 = m.video().plane(3);
+  const uint8_t* const planes[4] = {m.video().plane(0), m.video().plane(1), m.video().plane(2),
+                                    m.video().plane(3)};
   int bytes = view.width / 8;
   for (int y = 0; y < view.height; ++y) {
     uint32_t row = view.offset + uint32_t(y) * uint32_t(view.stride);
     for (int xb = 0; xb < bytes; ++xb) {
-      uint32_t a = (row + uint32_t(xb)) & (kPlaneBytes - 1);
-      uint32_t idx =
-          kSpread.v[p0[a]] | kSpread.v[p1[a]] << 1 | kSpread.v[p2[a]] << 2 | kSpread.v[p3[a]] << 3;
+      uint32_t idx = planar_indexes(planes, (row + uint32_t(xb)) & (kPlaneBytes - 1));
       std::memcpy(out, kPairs.v[idx & 0xFF], 8);
       std::memcpy(out + 2, kPairs.v[(idx >> 8) & 0xFF], 8);
       std::memcpy(out + 4, kPairs.v[(idx >> 16) & 0xFF], 8);
@@ -124,10 +131,37 @@ void mono(Machine& m, const Video::View& view, uint32_t* out) {
 }
 
 void linear(Machine& m, const Video::View& view, uint32_t* out) {
-  static const Palette256 kPalette256;
+  const Palette256& palette = palette256();
   const uint8_t* mem = m.video().linear();
   size_t n = size_t(view.width) * size_t(view.height);
-  for (size_t i = 0; i < n; ++i) out[i] = kPalette256.v[mem[(view.offset + i) & 0xFFFF]];
+  for (size_t i = 0; i < n; ++i) out[i] = palette.v[mem[(view.offset + i) & 0xFFFF]];
+}
+
+void planar_indexes(Machine& m, const Video::View& view, uint8_t* out) {
+  const uint8_t* const planes[4] = {m.video().plane(0), m.video().plane(1), m.video().plane(2),
+                                    m.video().plane(3)};
+  int bytes = view.width / 8;
+  for (int y = 0; y < view.height; ++y) {
+    uint32_t row = view.offset + uint32_t(y) * uint32_t(view.stride);
+    for (int xb = 0; xb < bytes; ++xb) {
+      uint32_t idx = planar_indexes(planes, (row + uint32_t(xb)) & (kPlaneBytes - 1));
+      for (int i = 0; i < 8; ++i) out[i] = uint8_t(idx >> (4 * i) & 15);
+      out += 8;
+    }
+  }
+}
+
+void mono_indexes(Machine& m, const Video::View& view, uint8_t* out) {
+  const uint8_t* mem = m.video().mono();
+  int bytes = view.width / 8;
+  for (int y = 0; y < view.height; ++y) {
+    uint32_t row = view.offset + uint32_t(y % 4) * 0x2000 + uint32_t(y / 4) * uint32_t(view.stride);
+    for (int xb = 0; xb < bytes; ++xb) {
+      uint8_t b = mem[(row + uint32_t(xb)) & 0xFFFF];
+      for (int i = 0; i < 8; ++i) out[i] = (b & (0x80 >> i)) ? 15 : 0;
+      out += 8;
+    }
+  }
 }
 
 }  // namespace
@@ -152,6 +186,36 @@ void scanout(Machine& m, Frame& frame) {
     case Video::View::linear:
       linear(m, view, frame.pixels.data());
       break;
+    case Video::View::text:
+      break;
+  }
+}
+
+void scanout_indexes(Machine& m, IndexFrame& frame) {
+  Video::View view = m.video().view();
+  frame.palette = kPalette16;
+  if (view.kind == Video::View::text) {
+    frame.width = frame.height = 0;
+    frame.pixels.clear();
+    return;
+  }
+  frame.width = view.width;
+  frame.height = view.height;
+  frame.pixels.resize(size_t(view.width) * size_t(view.height));
+  switch (view.kind) {
+    case Video::View::planar:
+      planar_indexes(m, view, frame.pixels.data());
+      break;
+    case Video::View::mono:
+      mono_indexes(m, view, frame.pixels.data());
+      break;
+    case Video::View::linear: {
+      const uint8_t* mem = m.video().linear();
+      for (size_t i = 0; i < frame.pixels.size(); ++i)
+        frame.pixels[i] = mem[(view.offset + i) & 0xFFFF];
+      frame.palette = palette256().v;
+      break;
+    }
     case Video::View::text:
       break;
   }

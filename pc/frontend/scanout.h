@@ -1,7 +1,9 @@
 #pragma once
 // Turns what the display adapter shows into 32-bit pixels (0x00RRGGBB) with the standard
-// 16-colour palette (Hercules: black and white). Nothing else reads display memory.
+// 16-colour palette (Hercules: black and white), or into palette indexes for a front-end that
+// sends them on. Nothing else reads display memory.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace pc {
@@ -15,6 +17,15 @@ struct Frame {
 
 // Fills frame (reusing its storage) with the current picture.
 void scanout(Machine& m, Frame& frame);
+
+// The same picture as palette indexes, a byte a pixel, and the palette they index: the 16
+// colours (Hercules: 0 black, 15 white) or, in mode 13h, the 256 of the VGA's power-on palette.
+struct IndexFrame {
+  int width = 0, height = 0;  // 0 x 0 while the card is in a text mode
+  std::vector<uint8_t> pixels;
+  std::span<const uint32_t> palette;
+};
+void scanout_indexes(Machine& m, IndexFrame& frame);
 
 // The standard EGA/VGA default palette, index 0-15.
 inline constexpr uint32_t kPalette16[16] = {

@@ -104,7 +104,7 @@ TEST(CoreSettings, CheckRefusesUnknownSectionsKeysAndValues) {
   const std::string endpoints =
       ": expected auto, sim, sim:<socket>, usblp:<device>, file:<path> or none";
   const std::string sections =
-      ": unknown section (known: display, sdl, video, clock, input, mouse, sound, drive.A to "
+      ": unknown section (known: display, sdl, web, video, clock, input, mouse, sound, drive.A to "
       "drive.Z, lpt1 to lpt3, sim, programs, windows, memory, trace)";
   struct Case {
     std::string text;

@@ -1,7 +1,7 @@
 // The window's frame pacing on made-up clock readings.
 #include <gtest/gtest.h>
 
-#include "pc/frontend/sdl/frame_pacer.h"
+#include "pc/frontend/frame_pacer.h"
 
 namespace {
 

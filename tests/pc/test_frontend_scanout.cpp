@@ -85,4 +85,56 @@ TEST(FrontendScanout, HerculesAndMode13h) {
   EXPECT_EQ(f.pixels[0], 0xFFFFFFu);  // the top of the grey ramp
 }
 
+// The palette indexes a browser gets show, through their palette, what the window shows: pixel
+// for pixel, in every kind of mode, over display memory full of noise.
+TEST(FrontendScanout, IndexesThroughTheirPaletteAreTheSamePicture) {
+  const struct {
+    const char* adapter;
+    uint8_t mode;  // 0: Hercules graphics
+    int width, height;
+    size_t colours;
+  } cases[] = {{"vga", 0x12, 640, 480, 16},
+               {"ega", 0x10, 640, 350, 16},
+               {"vga", 0x13, 320, 200, 256},
+               {"hercules", 0, 640, 400, 16}};
+  for (const auto& c : cases) {
+    pc::Machine m(pc::Settings::parse(std::string("[clock]\nmode = virtual\n[video]\nadapter = ") +
+                                      c.adapter + "\n"));
+    pc::CurrentMachine use(m);
+    if (c.mode) {
+      set_mode(c.mode);
+    } else {
+      static const uint8_t crtc[14] = {0x31, 0x28, 0x29, 0x08, 0x68, 0x02, 0x64,
+                                       0x65, 0x02, 0x03, 0x02, 0x01, 0x00, 0x00};
+      pc::outportb(0x3BF, 3);
+      for (int i = 0; i < 14; ++i) pc::outportb(0x3B4, uint8_t(i)), pc::outportb(0x3B5, crtc[i]);
+      pc::outportb(0x3B8, 0x0A);
+    }
+    uint32_t noise = 2740;
+    auto next = [&] { return uint8_t((noise = noise * 1103515245 + 12345) >> 16); };
+    for (int k = 0; k < 4; ++k)
+      for (uint32_t i = 0; i < 0x10000; ++i) pc::vram_plane(k)[i] = next();
+    for (uint32_t i = 0; i < 0x8000; ++i) pc::vram_mono()[i] = next();
+    for (uint32_t i = 0; i < 64000; ++i) pc::vram_linear()[i] = next();
+    pc::Frame rgb;
+    pc::IndexFrame idx;
+    scanout(m, rgb);
+    scanout_indexes(m, idx);
+    ASSERT_EQ(idx.width, c.width) << c.adapter;
+    ASSERT_EQ(idx.height, c.height) << c.adapter;
+    ASSERT_EQ(idx.palette.size(), c.colours) << c.adapter;
+    ASSERT_EQ(idx.pixels.size(), rgb.pixels.size());
+    size_t wrong = 0;
+    for (size_t i = 0; i < rgb.pixels.size(); ++i)
+      wrong += idx.pixels[i] >= idx.palette.size() || idx.palette[idx.pixels[i]] != rgb.pixels[i];
+    EXPECT_EQ(wrong, 0u) << c.adapter << " mode " << int(c.mode);
+  }
+  pc::Machine text(pc::Settings::parse("[clock]\nmode = virtual\n"));
+  pc::CurrentMachine use(text);
+  pc::IndexFrame idx;
+  scanout_indexes(text, idx);
+  EXPECT_EQ(idx.width, 0);
+  EXPECT_TRUE(idx.pixels.empty());
+}
+
 }  // namespace

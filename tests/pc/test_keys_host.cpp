@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pc/frontend/headless.h"
+#include "pc/frontend/keymap.h"
 #include "pc/frontend/keynames.h"
 #include "pc/keyboard.h"
 #include "pc/keytable.h"
@@ -145,7 +146,99 @@ TEST(KeyShiftState, ScriptKeysHoldTheirModifiers) {
   }
 }
 
+// The browser's key names for the same keys: KeyboardEvent.code, with the BIOS shift flags that
+// the page sends beside it.
+TEST(BrowserKeys, KeyNamesBecomeBiosWords) {
+  const struct {
+    const char* code;
+    uint8_t flags;
+    uint16_t word;
+  } cases[] = {
+      {"KeyX", pc::kAlt, 0x2D00},  // Alt-X
+      {"KeyQ", 0, 0x1071},
+      {"KeyQ", pc::kRightShift, 0x1051},
+      {"KeyE", pc::kCapsLock, 0x1245},
+      {"Tab", pc::kLeftShift, 0x0F00},
+      {"Enter", 0, 0x1C0D},
+      {"NumpadEnter", 0, 0x1C0D},
+      {"F1", 0, 0x3B00},
+      {"F2", 0, 0x3C00},
+      {"F11", 0, 0x5700},  // the Hangul switch
+      {"F11", pc::kLeftShift, 0x5700},
+      {"Space", pc::kLeftShift, 0x3920},  // Shift-Space, the other one
+      {"ArrowDown", 0, 0x5000},
+      {"ArrowLeft", pc::kCtrl, 0x7300},
+      {"Numpad8", pc::kNumLock, 0x4838},  // the pad: digits with Num Lock
+      {"Numpad8", 0, 0x4800},             // cursor keys without
+      {"Numpad8", pc::kNumLock | pc::kLeftShift, 0x4800},
+      {"NumpadDecimal", pc::kNumLock, 0x532E},
+      {"NumpadDecimal", 0, 0x5300},
+      {"Digit0", 0, 0x0B30},
+      {"Quote", pc::kLeftShift, 0x2822},
+      {"MetaLeft", 0, 0},
+      {"ShiftLeft", pc::kLeftShift, 0},
+      {"keyx", pc::kAlt, 0},  // names are matched exactly
+      {"", 0, 0},
+  };
+  for (const auto& c : cases) {
+    const pc::PhysicalKey* k = pc::physical_key_by_code(c.code);
+    EXPECT_EQ(k ? pc::bios_word_of(*k, c.flags) : 0, c.word) << c.code << " " << int(c.flags);
+  }
+}
+
 #ifdef INK_HAVE_SDL
+// The window and the page find their keys in one table, the window by SDL's scancodes: the
+// table's USB usages are those numbers.
+TEST(SdlKeys, TheWindowAndThePageShareTheKeyTable) {
+  const struct {
+    SDL_Scancode sc;
+    const char* code;
+  } cases[] = {
+      {SDL_SCANCODE_A, "KeyA"},
+      {SDL_SCANCODE_Z, "KeyZ"},
+      {SDL_SCANCODE_1, "Digit1"},
+      {SDL_SCANCODE_0, "Digit0"},
+      {SDL_SCANCODE_RETURN, "Enter"},
+      {SDL_SCANCODE_ESCAPE, "Escape"},
+      {SDL_SCANCODE_BACKSPACE, "Backspace"},
+      {SDL_SCANCODE_TAB, "Tab"},
+      {SDL_SCANCODE_SPACE, "Space"},
+      {SDL_SCANCODE_MINUS, "Minus"},
+      {SDL_SCANCODE_EQUALS, "Equal"},
+      {SDL_SCANCODE_LEFTBRACKET, "BracketLeft"},
+      {SDL_SCANCODE_RIGHTBRACKET, "BracketRight"},
+      {SDL_SCANCODE_BACKSLASH, "Backslash"},
+      {SDL_SCANCODE_SEMICOLON, "Semicolon"},
+      {SDL_SCANCODE_APOSTROPHE, "Quote"},
+      {SDL_SCANCODE_GRAVE, "Backquote"},
+      {SDL_SCANCODE_COMMA, "Comma"},
+      {SDL_SCANCODE_PERIOD, "Period"},
+      {SDL_SCANCODE_SLASH, "Slash"},
+      {SDL_SCANCODE_F1, "F1"},
+      {SDL_SCANCODE_F10, "F10"},
+      {SDL_SCANCODE_F11, "F11"},
+      {SDL_SCANCODE_F12, "F12"},
+      {SDL_SCANCODE_INSERT, "Insert"},
+      {SDL_SCANCODE_HOME, "Home"},
+      {SDL_SCANCODE_PAGEUP, "PageUp"},
+      {SDL_SCANCODE_DELETE, "Delete"},
+      {SDL_SCANCODE_END, "End"},
+      {SDL_SCANCODE_PAGEDOWN, "PageDown"},
+      {SDL_SCANCODE_RIGHT, "ArrowRight"},
+      {SDL_SCANCODE_LEFT, "ArrowLeft"},
+      {SDL_SCANCODE_DOWN, "ArrowDown"},
+      {SDL_SCANCODE_UP, "ArrowUp"},
+      {SDL_SCANCODE_KP_ENTER, "NumpadEnter"},
+      {SDL_SCANCODE_KP_1, "Numpad1"},
+      {SDL_SCANCODE_KP_9, "Numpad9"},
+      {SDL_SCANCODE_KP_0, "Numpad0"},
+      {SDL_SCANCODE_KP_PERIOD, "NumpadDecimal"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(pc::physical_key_by_usb(uint16_t(c.sc)), pc::physical_key_by_code(c.code)) << c.code;
+  EXPECT_EQ(pc::physical_key_by_usb(uint16_t(SDL_SCANCODE_LGUI)), nullptr);
+}
+
 struct SdlCase {
   SDL_Scancode sc;
   uint16_t mod;

@@ -115,8 +115,11 @@ TEST_F(RunStart, TheCommandLineIsTheEmulatorsAndTheProgramSeesOnlyItsName) {
   panel.summary = "a panel";
   panel.printer = true;
   EXPECT_EQ(run({"--frobnicate", "--help"}, panel), 0);  // --help answers whatever else stands
-  EXPECT_EQ(out_.rfind("usage: tests_pc [--config FILE] [--sim] [--verbose]\n", 0), 0u) << out_;
-  for (const char* part : {"tests_pc: a panel.", "--sim ", "--verbose ", "INKPC_CONFIG",
+  EXPECT_EQ(
+      out_.rfind("usage: tests_pc [--config FILE] [--sim] [--web [ADDR:]PORT] [--verbose]\n", 0),
+      0u)
+      << out_;
+  for (const char* part : {"tests_pc: a panel.", "--sim ", "--web ", "--verbose ", "INKPC_CONFIG",
                            "$XDG_CONFIG_HOME/inkdesk/inkpc.ini", "$XDG_DATA_HOME/inkdesk/C",
                            "$XDG_STATE_HOME/inkdesk"})
     EXPECT_NE(out_.find(part), std::string::npos) << part;
@@ -134,6 +137,8 @@ TEST_F(RunStart, TheCommandLineIsTheEmulatorsAndTheProgramSeesOnlyItsName) {
       {{"--sim"}, "tests_pc: unknown option \"--sim\""},
       {{"--config"}, "tests_pc: --config needs a file"},
       {{"--config="}, "tests_pc: --config needs a file"},
+      {{"--web"}, "tests_pc: --web needs [ADDR:]PORT"},
+      {{"--web="}, "tests_pc: --web needs [ADDR:]PORT"},
       {{"file.txt"}, "tests_pc: unknown option \"file.txt\""},
       {{"--config", (dir_ / "none.ini").string()},
        "tests_pc: cannot read " + (dir_ / "none.ini").string()},
@@ -152,6 +157,9 @@ TEST_F(RunStart, TheCommandLineIsTheEmulatorsAndTheProgramSeesOnlyItsName) {
   EXPECT_EQ(run({"--config=" + file.string(), "--sim"}, panel), 0) << err_;
   EXPECT_TRUE(g_seen.simulated);
   EXPECT_EQ(g_seen.argc, 1);
+  // --web chooses the browser page over the settings' front-end (this program has none).
+  EXPECT_EQ(run({"--config", file.string(), "--web=127.0.0.1:0"}, panel), 2);
+  EXPECT_NE(err_.find("unknown front-end \"web\""), std::string::npos) << err_;
 }
 
 TEST_F(RunStart, SettingsComeFromTheFirstOfTheOrder) {

@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "pc/clock.h"
+#include "pc/frontend/display_watch.h"
+#include "pc/frontend/frame_pacer.h"
 #include "pc/frontend/frontend.h"
 #include "pc/frontend/scanout.h"
-#include "pc/frontend/sdl/frame_pacer.h"
 #include "pc/frontend/sdl/sdl_keys.h"
 #include "pc/frontend/sdl/window_fit.h"
 #include "pc/keyboard.h"
@@ -353,9 +354,9 @@ class SdlFrontend final : public Frontend {
   // with a copy of what was shown, which costs far less than a scan-out.
   void present(Machine& m) {
     const bool fresh = !pacer_.pending();  // nothing waits: the memory is compared now
-    if (fresh && (memory_changed(m) || dirty_)) pacer_.changed();
+    if (fresh && (watch_.changed(m) || dirty_)) pacer_.changed();
     if (!pacer_.due(SDL_GetTicks())) return;
-    if (!fresh) memory_changed(m);  // the copy is what this frame shows
+    if (!fresh) watch_.changed(m);  // the copy is what this frame shows
     dirty_ = false;
     scanout(m, frame_);
     pacer_.shown(SDL_GetTicks());
@@ -365,44 +366,6 @@ class SdlFrontend final : public Frontend {
     }
     draw();
     dirty_ = false;
-  }
-
-  // True when what the card shows differs from the copy taken at the last call.
-  bool memory_changed(Machine& m) {
-    Video& v = m.video();
-    Video::View view = v.view();
-    size_t bytes = 0;
-    const uint8_t* parts[4] = {};
-    int nparts = 0;
-    switch (view.kind) {
-      case Video::View::planar:
-        bytes = size_t(view.width / 8) * size_t(view.height);
-        for (int k = 0; k < 4; ++k) parts[nparts++] = v.plane(k) + view.offset;
-        break;
-      case Video::View::mono:
-        bytes = 0x8000;
-        parts[nparts++] = v.mono() + view.offset;
-        break;
-      case Video::View::linear:
-        bytes = size_t(view.width) * size_t(view.height);
-        parts[nparts++] = v.linear();
-        break;
-      case Video::View::text:
-        return false;
-    }
-    bool changed = view.kind != shadow_kind_ || view.offset != shadow_offset_ ||
-                   shadow_.size() != bytes * size_t(nparts) || v.mode_serial() != shadow_serial_;
-    shadow_.resize(bytes * size_t(nparts));
-    for (int i = 0; i < nparts; ++i) {
-      uint8_t* copy = shadow_.data() + size_t(i) * bytes;
-      if (!changed && std::memcmp(copy, parts[i], bytes) == 0) continue;
-      changed = true;
-      std::memcpy(copy, parts[i], bytes);
-    }
-    shadow_kind_ = view.kind;
-    shadow_offset_ = view.offset;
-    shadow_serial_ = v.mode_serial();
-    return changed;
   }
 
   SDL_Window* window_ = nullptr;
@@ -415,10 +378,7 @@ class SdlFrontend final : public Frontend {
   int wish_ = 2, width_ = 0, height_ = 0;
   Size placed_;  // the window size last given, to tell it from one the user chose
   Frame frame_;
-  std::vector<uint8_t> shadow_;
-  Video::View::Kind shadow_kind_ = Video::View::text;
-  uint32_t shadow_offset_ = 0;
-  unsigned shadow_serial_ = ~0u;
+  DisplayWatch watch_;
   FramePacer pacer_{kFrameMs};
   uint32_t last_pump_ = 0;
   bool dirty_ = true;

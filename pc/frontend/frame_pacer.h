@@ -1,5 +1,5 @@
 #pragma once
-// When the window shows a frame: as soon as display memory changed, but at most one frame a
+// When a front-end shows a frame: as soon as display memory changed, but at most one frame a
 // period, counted from the last frame actually shown, so that a change after a quiet spell (a
 // key's answer) shows at once and a stream of changes shows at the frame rate.
 #include <cstdint>

@@ -97,6 +97,8 @@ TEST(WebMessages, TheServersMessages) {
   EXPECT_EQ(pc::web::state_message(false, false, 0, false), "state watcher 0 0 0");
   EXPECT_EQ(pc::web::state_message(false, true, 1, true), "state watcher 1 1 1");
   EXPECT_EQ(pc::web::tone_message(880, 100), "tone 880 100");
+  EXPECT_EQ(pc::web::title_message("INKDESK"), "title INKDESK");
+  EXPECT_EQ(pc::web::title_message("A B\n"), "title A_B_");
   EXPECT_EQ(pc::web::bye_message("The panel has ended."), "bye The panel has ended.");
 }
 

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "pc/frontend/frontend.h"
 #include "pc/frontend/web/routes.h"
+#include "pc/frontend/web/server/web_frontend.h"
 #include "pc/frontend/web/server/web_server.h"
 #include "tests/web/web_client.h"
 
@@ -84,6 +86,7 @@ TEST_F(WebServerTest, TheTokenFromACookieTheAddressOrABearerHeader) {
       {"/inkdesk.js", cookie(), 200},
       {"/inkdesk.css", cookie(), 200},
       {"/session", cookie(), 204},
+      {"/favicon.ico", cookie(), 204},
       {"/test-route", cookie(), 200},
       {"/test-route?token=" + std::string(kToken), "", 200},
       {"/test-route", "Authorization: Bearer " + std::string(kToken) + "\r\n", 200},
@@ -136,10 +139,18 @@ TEST_F(WebServerTest, TheWebSocketOnlyFromThePagesOrigin) {
   }
 }
 
+// This program links the page, as the screen programs do: it is in the front-end table.
+TEST(FrontendTable, ThePageIsThereWhereItsLibraryIsLinked) {
+  std::vector<std::string> names;
+  for (const pc::FrontendInfo& f : pc::frontends()) names.emplace_back(f.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"headless", pc::kWebFrontend}));
+}
+
 TEST(WebRoutes, ARouteTakesNoPathTheServerOrAnotherRouteHas) {
   EXPECT_TRUE(kRouteAdded);
   EXPECT_FALSE(pc::add_http_route("/test-route", test_route));
-  for (const char* own : {"/", "/ws", "/inkdesk.js", "/inkdesk.css", "/session", "relative", ""})
+  for (const char* own :
+       {"/", "/ws", "/inkdesk.js", "/inkdesk.css", "/session", "/favicon.ico", "relative", ""})
     EXPECT_FALSE(pc::add_http_route(own, test_route)) << own;
   EXPECT_EQ(pc::find_http_route("/test-route"), test_route);
   EXPECT_EQ(pc::find_http_route("/test-route/"), nullptr);

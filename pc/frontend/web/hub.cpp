@@ -19,6 +19,7 @@ uint64_t Hub::open_socket(uint64_t now_ms) {
   Client& c = clients_[id];
   c.tokens = limits_.burst;
   c.last_ms = now_ms;
+  if (!title_.empty()) queue_text(id, c, title_message(title_));
   if (!driver_) driver_ = id;
   send_states();
   return id;
@@ -29,10 +30,11 @@ bool Hub::socket_frame(uint64_t id, int bits, std::string_view data, uint64_t no
   auto it = clients_.find(id);
   if (it == clients_.end() || it->second.closing) return false;
   Client& c = it->second;
-  // A browser refused once is closed by the server; until then it gets nothing more.
+  // A browser refused once is closed by the server; until then it gets nothing more, and a
+  // driver hands over at once.
   auto drop = [&] {
-    c.closing = true;
-    output_ready_.notify_all();
+    mark_closing(id, c);
+    settle();
     return false;
   };
   if (now_ms > c.last_ms)
@@ -151,6 +153,11 @@ void Hub::close_socket(uint64_t id) {
   output_ready_.notify_all();
 }
 
+void Hub::set_title(std::string title) {
+  std::lock_guard<std::mutex> lock(mu_);
+  title_ = std::move(title);
+}
+
 void Hub::publish(const IndexFrame& frame) {
   if (frame.width <= 0) return;
   auto picture = std::make_shared<Picture>();
@@ -176,16 +183,17 @@ bool Hub::wait_input(unsigned ms) {
 
 void Hub::tone(unsigned hz, unsigned ms) {
   std::lock_guard<std::mutex> lock(mu_);
-  for (auto& entry : clients_) queue_text(entry.second, tone_message(hz, ms));
+  for (auto& [id, c] : clients_) queue_text(id, c, tone_message(hz, ms));
+  settle();
   output_ready_.notify_all();
 }
 
 void Hub::end(std::string_view why) {
   std::lock_guard<std::mutex> lock(mu_);
   ended_ = true;
-  for (auto& entry : clients_) {
-    Client& c = entry.second;
-    queue_text(c, bye_message(why));
+  driver_ = 0;
+  for (auto& [id, c] : clients_) {
+    queue_text(id, c, bye_message(why));
     c.closing = true;
   }
   output_ready_.notify_all();
@@ -211,21 +219,41 @@ size_t Hub::largest_frame() const {
   return largest_frame_;
 }
 
-void Hub::queue_text(Client& c, std::string text) {
+void Hub::queue_text(uint64_t id, Client& c, std::string text) {
   if (c.closing) return;
   if (c.texts.size() >= limits_.max_pending_texts) {
-    c.closing = true;  // it has stopped reading: dropped
+    mark_closing(id, c);  // it has stopped reading: dropped
     return;
   }
   c.texts.push_back(std::move(text));
 }
 
+void Hub::mark_closing(uint64_t id, Client& c) {
+  c.closing = true;
+  if (driver_ == id) driver_lost_ = true;
+  output_ready_.notify_all();
+}
+
+void Hub::settle() {
+  // Each round closes a browser at least, so this ends.
+  while (driver_lost_) {
+    driver_lost_ = false;
+    hand_over();
+    state_round();
+  }
+}
+
 void Hub::send_states() {
+  state_round();
+  settle();
+}
+
+void Hub::state_round() {
   for (auto& [id, c] : clients_) {
     std::string s = state_message(id == driver_, driver_ != 0, asking_.size(), c.asked);
     if (s == c.last_state) continue;
     c.last_state = s;
-    queue_text(c, std::move(s));
+    queue_text(id, c, std::move(s));
   }
   output_ready_.notify_all();
 }

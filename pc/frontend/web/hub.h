@@ -50,6 +50,9 @@ class Hub final : public SocketSide {
   bool socket_output(uint64_t id, std::vector<Message>* out, int timeout_ms) override;
   void close_socket(uint64_t id) override;
 
+  // The page's title, sent to each browser as it comes (the program's name, as the window's).
+  void set_title(std::string title);
+
   // The machine's side.
   // The picture now on the screen (a text mode, width 0, is not sent: the last picture stays).
   void publish(const IndexFrame& frame);
@@ -83,9 +86,14 @@ class Hub final : public SocketSide {
     std::shared_ptr<const Picture> shown;
   };
 
-  void send_states();                            // under mu_: to each browser whose state changed
-  void queue_text(Client& c, std::string text);  // under mu_
-  void hand_over();                              // under mu_: to the first who asked, or nobody
+  // All under mu_.
+  void send_states();  // to each browser whose state changed, then settle()
+  void state_round();
+  void queue_text(uint64_t id, Client& c, std::string text);
+  void hand_over();  // the wheel to the first who asked, or to nobody
+  // A browser is to be closed: it gets nothing more in, and a driver's wheel goes on (settle).
+  void mark_closing(uint64_t id, Client& c);
+  void settle();
 
   const HubLimits limits_;
   mutable std::mutex mu_;
@@ -101,6 +109,8 @@ class Hub final : public SocketSide {
   // showed the same picture share one packing.
   std::map<uint64_t, Packet> packets_;
   bool ended_ = false;
+  bool driver_lost_ = false;  // the driver is being closed: settle() hands over
+  std::string title_;
   size_t frames_sent_ = 0, largest_frame_ = 0;
 };
 

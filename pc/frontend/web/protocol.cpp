@@ -76,6 +76,13 @@ std::string state_message(bool driver, bool driven, size_t asking, bool asked) {
          std::to_string(asking) + (asked ? " 1" : " 0");
 }
 
+std::string title_message(std::string_view name) {
+  std::string n(name);
+  for (char& c : n)
+    if (c == ' ' || static_cast<unsigned char>(c) < 0x21 || c == 0x7F) c = '_';
+  return "title " + n;
+}
+
 std::string tone_message(unsigned hz, unsigned ms) {
   return "tone " + std::to_string(hz) + " " + std::to_string(ms);
 }

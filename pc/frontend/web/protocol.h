@@ -13,6 +13,7 @@
 //
 // From the server: frames (binary, frame_packet.h) and
 //   state <driver|watcher> <driven 0|1> <asking N> <asked 0|1>
+//   title <name>
 //   tone <hz> <ms>
 //   bye <why, in words>
 #include <cstdint>
@@ -35,6 +36,7 @@ struct ClientMessage {
 bool parse_client_message(std::string_view text, ClientMessage* out);
 
 std::string state_message(bool driver, bool driven, size_t asking, bool asked);
+std::string title_message(std::string_view name);  // the name without blanks
 std::string tone_message(unsigned hz, unsigned ms);
 std::string bye_message(std::string_view why);
 

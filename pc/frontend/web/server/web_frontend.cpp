@@ -52,6 +52,9 @@ class WebFrontend final : public Frontend {
       *error = why;
       return false;
     }
+    std::string title = program_invocation_short_name;
+    for (char& c : title) c = char(std::toupper(static_cast<unsigned char>(c)));
+    hub_.set_title(title);
     if (!server_.start(o, error)) return false;
     // The address is the way in: with a token of the moment it holds the token; a kept token
     // stays in its file, out of logs.

@@ -161,7 +161,7 @@ struct WebServer::Impl {
       mg_response_header_send(c);
       return 303;
     }
-    if (path == kSessionPath) return answer(c, 204, "", "");
+    if (path == kSessionPath || path == kIconPath) return answer(c, 204, "", "");
     for (const PageFile& f : page_files())
       if (path == f.path) return answer(c, 200, f.content_type, f.data, path == kPagePath);
     if (HttpRoute route = find_http_route(path)) return answer(c, route());

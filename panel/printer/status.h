@@ -28,11 +28,11 @@ int check_status();
 void set_status_display(void (*show)());
 
 // What monitoring keeps of the polls. A poll succeeds when it read the printer's state: the BIOS
-// port status, or a usable channel (a status packet, or nothing new) with no detection step
-// missing, or every missing step passing. It fails when the channel stayed unusable through its
-// tries or a detection step it ran failed. One that ended early (a busy channel or input cutting
-// its detection short, a repeated detection not yet due) is neither. The start-up detection and
-// the one after a port change count as polls too.
+// port status, or a usable channel (a status packet, or nothing new) and every detection step it
+// ran passing. It fails when the channel stayed unusable through its tries or a detection step
+// it ran failed. One that ended early (a busy channel or input cutting its detection short, a
+// repeated detection not yet due) is neither. The start-up detection and the one after a port
+// change count as polls too.
 enum class PollOutcome { none, succeeded, failed };
 struct PollRecord {
   int32_t last_success = 0;  // calendar seconds of the last poll that succeeded; 0 none yet

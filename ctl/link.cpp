@@ -52,6 +52,10 @@ panel::Report heading() {
   return r;
 }
 
+panel::Report status_report() {
+  return panel::status_report(panel::LPT, g_port.endpoint, g_port.simulated);
+}
+
 std::string endpoint_text() {
   return g_port.endpoint + (g_port.simulated ? " (simulated printer)" : "");
 }

@@ -20,6 +20,8 @@ bool attached();
 // The fields every report begins with: the port, its endpoint, whether that is simulated.
 panel::Report heading();
 void add_heading(panel::Report& r);
+// The status of the attached port's printer, as the panel publishes it too.
+panel::Report status_report();
 // The endpoint as a report's one-line form says it: "sim (simulated printer)".
 std::string endpoint_text();
 

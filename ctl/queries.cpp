@@ -35,10 +35,7 @@ int run_status(const Invocation& inv) {
   const bool detected = detect(false, &f);
   if (!detected && (f.exit != kExitNotReady || f.kind == "timeout")) return fail(inv, f);
   poll_now();
-  Report r = heading();
-  panel::add_status(r);
-  panel::add_ink(r);
-  panel::add_device_id(r);
+  Report r = status_report();
   const int exit = status_exit();
   if (exit == kExitOk) return answer(inv, r);
   if (detected && exit == kExitNotReady) f = not_ready();

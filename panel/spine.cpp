@@ -16,6 +16,7 @@
 #include "panel/panel.h"
 #include "panel/printer/config.h"
 #include "panel/printer/detect.h"
+#include "panel/printer/publish.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
 #include "panel/printer/wait.h"
@@ -224,6 +225,7 @@ void start_up(int argc, char** argv) {
   set_src_directory(argc > 0 && argv ? argv[0] : nullptr);
 
   set_status_display(display_status);
+  set_poll_done(publish_status);
   get_config();
   initialize();
   set_wait_breaker(user_input);
@@ -232,6 +234,7 @@ void start_up(int argc, char** argv) {
   mainwin();
   Online(num);
   display_status();
+  publish_status();
   key = 0;
 }
 

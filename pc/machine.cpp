@@ -14,6 +14,7 @@
 #include "pc/lpt/lpt.h"
 #include "pc/mouse.h"
 #include "pc/runtime.h"
+#include "pc/status_board.h"
 #include "pc/trace.h"
 #include "pc/video.h"
 #include "pc/windows.h"
@@ -41,6 +42,7 @@ Machine::Machine(const Settings& settings) : settings_(settings), memory_(new ui
   lpt_ = std::make_unique<Lpt>(*this, settings_);
   mouse_ = std::make_unique<MouseDriver>(*this, settings_);
   windows_ = std::make_unique<Windows>(*this, settings_);
+  status_board_ = std::make_unique<StatusBoard>();
 }
 
 Machine::~Machine() {

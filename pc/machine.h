@@ -20,6 +20,7 @@ class Lpt;
 class MouseDriver;
 class Windows;
 class Frontend;
+class StatusBoard;
 
 class Machine {
  public:
@@ -38,6 +39,8 @@ class Machine {
   Lpt& lpt() { return *lpt_; }
   MouseDriver& mouse() { return *mouse_; }
   Windows& windows() { return *windows_; }
+  // What the program last posted of its printer, for a front-end (status_board.h).
+  StatusBoard& status_board() { return *status_board_; }
   // The 1 MiB real-mode address space: BIOS data area, video BIOS bytes, B000h display memory.
   uint8_t* memory() { return memory_.get(); }
 
@@ -77,6 +80,7 @@ class Machine {
   std::unique_ptr<Lpt> lpt_;
   std::unique_ptr<MouseDriver> mouse_;
   std::unique_ptr<Windows> windows_;
+  std::unique_ptr<StatusBoard> status_board_;  // outlives the front-end, which reads it
   std::unique_ptr<Frontend> frontend_;
   bool in_interrupt_point_ = false;
 };

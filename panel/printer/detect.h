@@ -26,13 +26,14 @@ const char* const* detection_error_lines(int code);
 // port = "BIDI%d" of LPT.
 void set_port_name();
 // The start-up's seven steps in order; the error code of the first that failed, 0 when all
-// passed.
+// passed. STATUS is then detection_status's, and the outcome counts as a poll (status.h).
 int detect_printer();
 // STATUS after the start-up detection left code: 0 ready, 15 an unknown device ID, 1 otherwise.
 int detection_status(int code);
 // The steps again after a port change, on the channel: a status code (0 ready, 1 no connection,
-// 14 a query without a usable reply, 15 an unknown device ID), the last failure winning. Input
-// may end its waits: the step then counts as failed.
+// 14 a query without a usable reply, 15 an unknown device ID), the last failure winning, also
+// left in STATUS; the outcome counts as a poll. Input may end its waits: the step then counts as
+// failed.
 int detect_new_port();
 
 // What a detection in the status poll came to: the status code of the first step that failed (0

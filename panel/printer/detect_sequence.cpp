@@ -166,12 +166,18 @@ Detection run_detection(const StepRule (&rules)[N], bool only_missing) {
 }  // namespace
 
 int detect_printer() {
-  return run_detection(kStartup, false).code;
+  const int code = run_detection(kStartup, false).code;
+  STATUS = int16_t(detection_status(code));
+  note_poll(code == 0 ? PollOutcome::succeeded : PollOutcome::failed);
+  return code;
 }
 
 int detect_new_port() {
   InterruptibleWaits waits;
-  return run_detection(kNewPort, false).code;
+  const int code = run_detection(kNewPort, false).code;
+  STATUS = int16_t(code);
+  note_poll(code == 0 ? PollOutcome::succeeded : PollOutcome::failed);
+  return code;
 }
 
 Detection detect_missing() {

@@ -3,6 +3,8 @@
 // text it gets is valid UTF-8 already, so nothing is ever replaced or refused on the way out.
 #include "panel/printer/report.h"
 
+#include <iterator>
+
 #include <nlohmann/json.hpp>
 
 #include "panel/printer/detect.h"
@@ -40,16 +42,7 @@ size_t sequence_at(std::string_view s, size_t i) {
   return n;
 }
 
-const char* cartridge_name() {
-  switch (INKCOLOR) {
-    case 1:
-      return "black";
-    case 2:
-      return "colour";
-    default:
-      return CARTDETECT ? "none" : nullptr;
-  }
-}
+const char* const kInkNames[] = {"black", "colour", "cyan", "magenta", "yellow"};
 
 }  // namespace
 
@@ -188,6 +181,26 @@ std::string trimmed(const char* text) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
+const char* cartridge_name() {
+  switch (INKCOLOR) {
+    case 1:
+      return "black";
+    case 2:
+      return "colour";
+    default:
+      return CARTDETECT ? "none" : nullptr;
+  }
+}
+
+std::vector<InkReading> ink_readings() {
+  if (!INKDETECT) return {};
+  const int levels[] = {INKLEVEL_M, INKLEVEL_C, INKLEVEL_CMY.cyan, INKLEVEL_CMY.magenta,
+                        INKLEVEL_CMY.yellow};
+  std::vector<InkReading> out;
+  for (size_t i = 0; i < std::size(kInkNames); ++i) out.push_back({kInkNames[i], levels[i]});
+  return out;
+}
+
 std::string status_text() {
   const int s = STATUS;
   return s >= 0 && s < 16 ? trimmed(MSG_Printer_Status[s]) : std::string("Unknown");
@@ -225,29 +238,34 @@ void add_ink(Report& r) {
   } else {
     r.null("ink_level", "Ink level");
   }
-  const struct {
-    const char* name;
-    int level;
-  } colours[] = {{"cyan", INKLEVEL_CMY.cyan},
-                 {"magenta", INKLEVEL_CMY.magenta},
-                 {"yellow", INKLEVEL_CMY.yellow}};
-  if (!INKDETECT) {
-    r.null("ink_black", "").null("ink_colour", "");
-    for (const auto& c : colours) r.null(std::string("ink_") + c.name, "");
+  // The keys stand even before the levels are known, so that a script finds them all.
+  const std::vector<InkReading> levels = ink_readings();
+  if (levels.empty()) {
+    for (const char* name : kInkNames) r.null(std::string("ink_") + name, "");
     r.null("", "Ink levels");
     return;
   }
-  r.number("ink_black", "", INKLEVEL_M).number("ink_colour", "", INKLEVEL_C);
-  std::string levels = "black " + std::to_string(INKLEVEL_M);
-  for (const auto& c : colours) {
-    r.number(std::string("ink_") + c.name, "", c.level);
-    levels += " " + std::string(c.name) + " " + std::to_string(c.level);
+  // The text names the four levels of the reply; the lowest colour one is the gauge's alone.
+  std::string text;
+  for (const InkReading& k : levels) {
+    r.number(std::string("ink_") + k.name, "", k.level);
+    if (std::string_view(k.name) == "colour") continue;
+    text += (text.empty() ? "" : " ") + std::string(k.name) + " " + std::to_string(k.level);
   }
-  r.text("", "Ink levels", levels);
+  r.text("", "Ink levels", text);
 }
 
 void add_device_id(Report& r) {
   r.text("device_id", "Device ID", device_id_report_text());
+}
+
+Report status_report(int lpt, std::string_view endpoint, bool simulated) {
+  Report r;
+  add_port(r, lpt, endpoint, simulated);
+  add_status(r);
+  add_ink(r);
+  add_device_id(r);
+  return r;
 }
 
 }  // namespace panel

@@ -53,6 +53,16 @@ std::string status_text();
 // utf8_text makes it ("" when nothing came).
 std::string device_id_report_text();
 
+// The cartridge's name in reports ("black", "colour", "none"); nullptr before it is known.
+const char* cartridge_name();
+// One ink level the printer reported, 0 (empty) to 7 (full), by the name its report key ends in.
+struct InkReading {
+  const char* name;  // black, colour (the lowest of the three, the gauge's), cyan, magenta, yellow
+  int level;
+};
+// Every ink level of the last ink reply, in the reports' order; empty before one came.
+std::vector<InkReading> ink_readings();
+
 // The port and what stands behind it: "port", "endpoint", "simulated"; the text says
 // "(simulated printer)" after the endpoint when it is one.
 void add_port(Report& r, int lpt, std::string_view endpoint, bool simulated);
@@ -61,5 +71,8 @@ void add_status(Report& r);
 // The cartridge, the gauge's ink level, and every level the printer reported.
 void add_ink(Report& r);
 void add_device_id(Report& r);
+// The printer's status as `inkctl status` reports it and the panel publishes it: the port, the
+// status, the ink and the device ID.
+Report status_report(int lpt, std::string_view endpoint, bool simulated);
 
 }  // namespace panel

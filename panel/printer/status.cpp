@@ -32,6 +32,8 @@ constexpr int16_t kDrainChunk = 200;  // each read overwrites the last: the last
 bool channel_not_ready = false;
 
 void (*show_status)() = nullptr;
+void (*poll_done)() = nullptr;
+PollRecord record;
 
 void show() {
   if (show_status) show_status();
@@ -74,22 +76,29 @@ void detection_failed() {
   if (failed_detections < kSteps) ++failed_detections;
 }
 
-// The detection steps still missing, when they are due, while s is 0. False when the poll is to
-// end without touching the display: the channel was busy, input ended the detection before a
-// step failed (the next poll goes on), or the next try is not due yet.
-bool missing_steps(int* s) {
-  if (*s != 0 || !detection_missing()) return true;
-  if (pc::time() < next_detection) return false;
+// What the missing detection steps came to in a poll.
+enum class Steps {
+  passed,  // none was missing or due (s was not 0), or every one passed
+  failed,  // one failed: *s holds its code
+  ended,   // the poll ends without touching the display: the channel was busy, input ended
+           // the detection before a step failed (the next poll goes on), or the next try is not
+           // due yet
+};
+
+// The detection steps still missing, when they are due, while s is 0.
+Steps missing_steps(int* s) {
+  if (*s != 0 || !detection_missing()) return Steps::passed;
+  if (pc::time() < next_detection) return Steps::ended;
   const Detection d = detect_missing();
   detection_cut_short = d.broken && d.code == 0;
-  if (d.busy || detection_cut_short) return false;
+  if (d.busy || detection_cut_short) return Steps::ended;
   if (d.code == 0) {
     failed_detections = 0;
-    return true;
+    return Steps::passed;
   }
   detection_failed();
   *s = d.code;
-  return true;
+  return Steps::failed;
 }
 
 }  // namespace
@@ -154,8 +163,10 @@ int check_status() {
 
 namespace {
 
-void poll() {
+// One poll; what it came to for the poll record.
+PollOutcome poll() {
   int s = 0;
+  PollOutcome outcome = PollOutcome::succeeded;
   if (BIDI_DRV == 1) {
     s = check_port();
     if (s == kStatusPaperOut) {
@@ -163,24 +174,27 @@ void poll() {
         STATUS = kStatusPaperOut;
         show();
       }
-      return;
+      return PollOutcome::succeeded;
     }
     if (s == kStatusReady && STATUS == kStatusPaperOut) {
       STATUS = kStatusReady;
       show();
-      return;
+      return PollOutcome::succeeded;
     }
     for (int i = 0; i < 3; ++i) {
       s = check_status();
       if (s != kStatusNotReady || !channel_not_ready) break;
       pc::delay(kExchangePauseMs);
     }
+    const bool unusable = s == kStatusNotReady && channel_not_ready;
     if (s == kStatusNothing) {
       // A communication error is tried again, and so is a detection the user cut short.
-      if (STATUS != kStatusComm && !detection_cut_short) return;
+      if (STATUS != kStatusComm && !detection_cut_short) return PollOutcome::succeeded;
       s = 0;
     }
-    if (!missing_steps(&s)) return;
+    const Steps steps = missing_steps(&s);
+    if (steps == Steps::ended) return PollOutcome::none;
+    if (unusable || steps == Steps::failed) outcome = PollOutcome::failed;
   } else {
     s = check_port();
   }
@@ -189,6 +203,7 @@ void poll() {
     DISP_FLAG = 0;
     show();
   }
+  return outcome;
 }
 
 }  // namespace
@@ -196,7 +211,7 @@ void poll() {
 void check_printer() {
   current_time = pc::time();
   if (current_time - start_time < Delay_time) return;
-  poll();
+  note_poll(poll());
   // The interval counts from the end of a poll: one that waited long on the printer still leaves
   // the panel to the user before the next.
   start_time = pc::time();
@@ -211,11 +226,27 @@ void set_status_display(void (*show)()) {
   show_status = show;
 }
 
+void note_poll(PollOutcome outcome) {
+  if (outcome == PollOutcome::succeeded) record.last_success = pc::time();
+  if (outcome == PollOutcome::failed) ++record.failures;
+  if (poll_done) poll_done();
+}
+
+PollRecord poll_record() {
+  return record;
+}
+
+void set_poll_done(void (*done)()) {
+  poll_done = done;
+}
+
 void reset_status_poll() {
   channel_not_ready = false;
   retry_detection_now();
   detection_cut_short = false;
   show_status = nullptr;
+  poll_done = nullptr;
+  record = {};
 }
 
 }  // namespace panel

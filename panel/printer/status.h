@@ -27,6 +27,24 @@ int check_status();
 // start value: nothing.
 void set_status_display(void (*show)());
 
+// What monitoring keeps of the polls. A poll succeeds when it read the printer's state: the BIOS
+// port status, or a usable channel (a status packet, or nothing new) and every detection step it
+// ran passing. It fails when the channel stayed unusable through its tries or a detection step
+// it ran failed. One that ended early (a busy channel or input cutting its detection short, a
+// repeated detection not yet due) is neither. The start-up detection and the one after a port
+// change count as polls too.
+enum class PollOutcome { none, succeeded, failed };
+struct PollRecord {
+  int32_t last_success = 0;  // calendar seconds of the last poll that succeeded; 0 none yet
+  uint32_t failures = 0;     // polls that failed since the start
+};
+PollRecord poll_record();
+// Counts one poll's outcome, then calls what set_poll_done gave.
+void note_poll(PollOutcome outcome);
+// What runs after every poll and every detection that counts as one, after the display (the
+// panel publishes its status there); nullptr, the start value: nothing.
+void set_poll_done(void (*done)());
+
 // What a status packet asks for besides its code.
 enum class PacketEffect { none, restart, ready };
 // Decodes the last status packet in data[0..n-1]: a status code, or 99 when there is none.

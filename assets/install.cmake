@@ -19,6 +19,9 @@
 #                                           installer's menu entries and icons
 #   <p>/lib/systemd/user/tessasim.socket, tessasim.service   the simulated printer as a user
 #                                           service, started on its socket's first connection
+#   <p>/lib/systemd/system/inkdesk-web.service   the panel for browsers as a system service,
+#                                           with its settings <sysconfdir>/inkdesk/service/
+#                                           inkdesk/inkpc.ini (/etc/... for the prefix /usr)
 # The disks hold stand-ins, not programs (pc/program_file.h): every user's disk runs the
 # programs as installed now, also after an upgrade.
 set(INK_SHARE ${CMAKE_INSTALL_DATADIR}/inkdesk)
@@ -69,6 +72,22 @@ if(TARGET tessasim)
   install(FILES ${A}/systemd/tessasim.socket ${CMAKE_BINARY_DIR}/systemd/tessasim.service
           DESTINATION ${INK_USER_UNITS})
 endif()
-# Hook for the panel as a headless web service (branch h/webb, not on main yet): its system unit
-# packaging/systemd/inkdesk-web.service goes to lib/systemd/system, and its settings
-# inkdesk-web.ini to /etc/inkdesk/service/inkdesk/inkpc.ini as a conffile of the package.
+# The panel as a headless web service: its system unit, and the service's own machine settings
+# in the configuration folder (/etc with the package's prefix /usr, a conffile there).
+# Only the prefix /usr has its configuration outside it; any other stays inside its prefix.
+if(TARGET inkdesk AND TARGET inkweb)
+  set(INK_SYSCONFDIR ${CMAKE_INSTALL_FULL_SYSCONFDIR})
+  configure_file(${A}/systemd/inkdesk-web.service.in
+                 ${CMAKE_BINARY_DIR}/systemd/inkdesk-web.service @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/systemd/inkdesk-web.service DESTINATION lib/systemd/system)
+  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    set(INK_SERVICE_SETTINGS /etc/inkdesk/service/inkdesk)
+  else()
+    set(INK_SERVICE_SETTINGS ${CMAKE_INSTALL_SYSCONFDIR}/inkdesk/service/inkdesk)
+  endif()
+  install(FILES ${A}/systemd/inkdesk-web.ini DESTINATION ${INK_SERVICE_SETTINGS}
+          RENAME inkpc.ini)
+  if(IS_ABSOLUTE ${INK_SERVICE_SETTINGS})
+    set_property(GLOBAL APPEND PROPERTY INK_CONFFILES ${INK_SERVICE_SETTINGS}/inkpc.ini)
+  endif()
+endif()

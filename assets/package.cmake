@@ -70,12 +70,22 @@ an emulated hard disk of their own.
 
 The package also holds inkctl, the same printer link from the command line for
 scripts and monitoring (with a monitoring plugin's check), and tessasim, a
-simulated printer to try them on, with a systemd user socket.")
+simulated printer to try them on, with a systemd user socket. A system service
+(inkdesk-web, not enabled by the install) shows the panel to browsers, with the
+printer's status as JSON and Prometheus metrics.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# What the install rules put in the configuration folder is the administrator's: dpkg keeps
+# their changes on an upgrade.
+get_property(conffiles GLOBAL PROPERTY INK_CONFFILES)
+if(conffiles)
+  list(JOIN conffiles "\n" conffiles)
+  file(CONFIGURE OUTPUT ${INK_PACKAGE_DIR}/conffiles CONTENT "${conffiles}\n")
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${INK_PACKAGE_DIR}/conffiles)
+endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix and checks what a user gets: the programs in bin/ and
 # lib/inkdesk/, the disks (with stand-ins, no programs) and the example settings in
-# share/inkdesk/, the documents, man pages, completion, menu entries, icons and user units; then, as fresh users whose home is a scratch folder, that the installed panel
+# share/inkdesk/, the documents, man pages, completion, menu entries, icons, user units and the
+# web service; then, as fresh users whose home is a scratch folder, that the installed panel
 # makes the user's C: on its first run and says so once, that the installed installer installs
 # onto a fresh user's C: and the panel it installed starts, that nothing under the prefix is
 # written, and inkctl with its man page.
@@ -14,6 +15,12 @@ if(NOT rc EQUAL 0)
 endif()
 
 set(share ${prefix}/share/inkdesk)
+# The web service and its settings, inside the prefix, where the build has the web front-end.
+file(STRINGS ${BUILD}/CMakeCache.txt with_web REGEX "^INK_WITH_WEB:BOOL=ON$")
+set(web_service)
+if(with_web)
+  set(web_service lib/systemd/system/inkdesk-web.service etc/inkdesk/service/inkdesk/inkpc.ini)
+endif()
 foreach(f bin/inkdesk bin/inkinst bin/tessasim bin/inkctl lib/inkdesk/pkunzjr
           share/inkdesk/inkpc.example.ini share/inkdesk/disk/C/CONFIG.SYS
           share/inkdesk/disk/C/AUTOEXEC.BAT share/inkdesk/disk/C/QX2740/inkdesk
@@ -30,7 +37,7 @@ foreach(f bin/inkdesk bin/inkinst bin/tessasim bin/inkctl lib/inkdesk/pkunzjr
           share/doc/inkdesk/changelog.Debian.gz share/applications/inkdesk.desktop
           share/applications/inkinst.desktop share/icons/hicolor/scalable/apps/inkdesk.svg
           share/icons/hicolor/scalable/apps/inkinst.svg lib/systemd/user/tessasim.socket
-          lib/systemd/user/tessasim.service)
+          lib/systemd/user/tessasim.service ${web_service})
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "not installed: ${f}\n${out}")
   endif()

@@ -87,9 +87,17 @@ if [ "$inside" = 1 ]; then
     /usr/lib/inkdesk/pkunzjr /usr/share/inkdesk/disk/A/inkdesk.zip \
     /usr/share/doc/inkdesk/copyright /usr/share/doc/inkdesk/changelog.Debian.gz \
     /usr/share/man/man1/inkdesk.1.gz /usr/share/bash-completion/completions/inkctl \
-    /usr/share/applications/inkdesk.desktop /usr/lib/systemd/user/tessasim.socket; do
+    /usr/share/applications/inkdesk.desktop /usr/lib/systemd/user/tessasim.socket \
+    /usr/lib/systemd/system/inkdesk-web.service /etc/inkdesk/service/inkdesk/inkpc.ini; do
     [ -e "$root$f" ] || fail "not installed: $f"
   done
+  # The service's settings are the administrator's: a conffile, kept on an upgrade.
+  grep -qx /etc/inkdesk/service/inkdesk/inkpc.ini "$root/var/lib/dpkg/info/inkdesk.conffiles" ||
+    fail "the service's settings are no conffile"
+  grep -q '^ExecStart=/usr/bin/inkdesk --web ' "$root/usr/lib/systemd/system/inkdesk-web.service" &&
+    grep -q '^Environment=XDG_CONFIG_HOME=/etc/inkdesk/service$' \
+      "$root/usr/lib/systemd/system/inkdesk-web.service" ||
+    fail "inkdesk-web.service: not the package's paths"
   installed=$(snapshot)
 
   # --help answers on the terminal.

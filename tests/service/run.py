@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""The panel as the system unit runs it: the installed programs (cmake --install into the test's
-folder), the unit's environment alone with its %S and %E folders inside the test's folder, the
-service's own settings file, ExecStart as the unit says. Its state lands in the state folder and
+"""The panel as the system unit runs it: the installed programs, unit and service settings
+(cmake --install into the test's folder), the unit's environment alone with its state folder (%S)
+and its configuration folder inside the test's folder, ExecStart as the unit says. Its state lands in the state folder and
 nowhere else, the token file is the service's alone and outlives a restart (a scraper keeps its
 access), and on a machine without the printer (LPT1 auto) its metrics say so, not Ready.
 
-run.py BUILD_DIR UNIT INI"""
+run.py BUILD_DIR"""
 
 import json
 import os
@@ -45,19 +45,20 @@ def stop(process, out):
 
 
 def main():
-    build, unit, ini = (os.path.abspath(a) for a in sys.argv[1:4])
+    build = os.path.abspath(sys.argv[1])
     work = tempfile.mkdtemp(prefix="inkdesk-service-")
     process = None
     try:
-        prefix, state, etc = (os.path.join(work, d) for d in ("usr", "var/lib", "etc"))
+        prefix, state = (os.path.join(work, d) for d in ("usr", "var/lib"))
         subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True,
                        stdout=subprocess.DEVNULL)
         os.makedirs(state)
-        # The service's settings as the package installs them, its paths moved into the folder.
+        unit = os.path.join(prefix, "lib", "systemd", "system", "inkdesk-web.service")
+        etc = os.path.join(prefix, "etc")
+        # The service's settings as installed, their state folder moved into the test's.
         service_ini = os.path.join(etc, "inkdesk", "service", "inkdesk", "inkpc.ini")
-        os.makedirs(os.path.dirname(service_ini))
-        with open(ini) as f:
-            text = f.read().replace("/var/lib/", state + "/").replace("/etc/", etc + "/")
+        with open(service_ini) as f:
+            text = f.read().replace("/var/lib/", state + "/")
         with open(service_ini, "w") as f:
             f.write(text)
 
@@ -66,14 +67,17 @@ def main():
         for assignment in unit_lines(unit, "Environment"):
             for word in shlex.split(assignment):
                 name, value = word.split("=", 1)
-                env[name] = value.replace("%S", state).replace("%E", etc)
+                env[name] = value.replace("%S", state)
+        # Configured for the build's prefix: the same folder under the test's.
+        assert env["XDG_CONFIG_HOME"].endswith("/etc/inkdesk/service"), env
+        env["XDG_CONFIG_HOME"] = os.path.join(etc, "inkdesk", "service")
         env["INKDESK_WEB"] = "127.0.0.1:%d" % port
         if "INKPC_LOCK_DIR" in os.environ:
             env["INKPC_LOCK_DIR"] = os.environ["INKPC_LOCK_DIR"]
         [exec_start] = unit_lines(unit, "ExecStart")
         command = [re.sub(r"\$\{(\w+)\}", lambda m: env[m.group(1)], w)
                    for w in shlex.split(exec_start)]
-        assert command[0] == "/usr/bin/inkdesk", command
+        assert command[0].endswith("/bin/inkdesk"), command
         command[0] = os.path.join(prefix, "bin", "inkdesk")
         open(os.path.join(work, "out.txt"), "w").close()
         before = sorted(os.listdir(work))

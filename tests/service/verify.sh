@@ -2,7 +2,8 @@
 # The system unit that runs the panel as a service, as systemd reads it: systemd-analyze verify
 # says nothing of it (an unknown key or a bad value is only a warning there, so any word fails
 # the test), and its hardening leaves an exposure below 5 ("MEDIUM" begins there). Its ExecStart
-# points at the built panel, since verify wants the program to exist. Exit 77 (skipped) without systemd-analyze.
+# points at the built panel, since verify wants the program to exist. Exit 77 (skipped) without
+# systemd-analyze.
 #   verify.sh UNIT INKDESK
 set -u
 unit="$1" inkdesk="$2"
@@ -13,7 +14,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 name=$(basename "$unit")
-sed "s|^ExecStart=/usr/bin/inkdesk |ExecStart=$inkdesk |" "$unit" > "$work/$name"
+sed "s|^ExecStart=[^ ]*/inkdesk |ExecStart=$inkdesk |" "$unit" > "$work/$name"
 fail=0
 grep -q "^ExecStart=$inkdesk --web " "$work/$name" || { echo "FAIL: no ExecStart of inkdesk --web"; fail=1; }
 said=$(systemd-analyze verify --man=no "$work/$name" 2>&1)

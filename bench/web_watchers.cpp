@@ -40,10 +40,12 @@ int main(int argc, char** argv) {
   }
   long frames = 0, bytes = 0, bad = 0;
   for (auto& c : clients)
-    c->wait([&](webtest::WsClient& x) {
-      frames += x.frames, bytes += long(x.bytes), bad += x.bad_frame;
-      return true;
-    }, 0);
+    c->wait(
+        [&](webtest::WsClient& x) {
+          frames += x.frames, bytes += long(x.bytes), bad += x.bad_frame;
+          return true;
+        },
+        0);
   std::printf("frames %ld bytes %ld bad %ld\n", frames, bytes, bad);
   std::fflush(stdout);
   // civetweb's client joins each connection's thread for up to 2 s: the process ends instead.

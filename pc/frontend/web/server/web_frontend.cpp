@@ -27,6 +27,7 @@ namespace {
 constexpr uint32_t kIdleWaitMs = 25;  // an idle program sleeps this long, or until input comes
 constexpr uint32_t kFrameMs = 15;     // at most ~60 frames a second
 constexpr uint64_t kPumpMs = 5;       // the hub is looked at this often at most when busy
+constexpr int kGoodbyeMs = 1000;      // the browsers' goodbye goes out, unless one stopped reading
 
 class WebFrontend final : public Frontend {
  public:
@@ -101,7 +102,7 @@ class WebFrontend final : public Frontend {
     if (done_) return;
     done_ = true;
     hub_.end("The program has ended.");
-    server_.stop();
+    server_.stop(kGoodbyeMs);
   }
 
   void take_input(Machine& m) {

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -124,6 +125,11 @@ struct WebServer::Impl {
   bool tls = false;
   std::string tls_error;
   bool library_up = false;
+  // Writers still running: a stop may wait a little for them, so that each browser gets what
+  // was queued for it last (the goodbye) before civetweb closes its connection.
+  std::mutex writers_mu;
+  std::condition_variable writers_done;
+  int writers = 0;
 
   // --- HTTP ---
 
@@ -189,6 +195,10 @@ struct WebServer::Impl {
   void socket_ready(mg_connection* c) {
     Link* link = link_of(c);
     if (!link) return;
+    {
+      std::lock_guard<std::mutex> lock(writers_mu);
+      ++writers;
+    }
     link->writer = std::thread([this, link] { write_loop(link); });
   }
 
@@ -209,8 +219,13 @@ struct WebServer::Impl {
       }
       out.clear();
     }
-    std::lock_guard<std::mutex> lock(link->mu);
-    if (!link->closed) mg_close_connection(link->conn);
+    {
+      std::lock_guard<std::mutex> lock(link->mu);
+      if (!link->closed) mg_close_connection(link->conn);
+    }
+    std::lock_guard<std::mutex> lock(writers_mu);
+    --writers;
+    writers_done.notify_all();
   }
 
   int socket_data(mg_connection* c, int bits, char* data, size_t size) {
@@ -354,9 +369,14 @@ bool WebServer::start(const ServerOptions& options, std::string* error) {
   return true;
 }
 
-void WebServer::stop() {
+void WebServer::stop(int drain_ms) {
   Impl& s = *impl_;
   if (s.ctx) {
+    {
+      std::unique_lock<std::mutex> lock(s.writers_mu);
+      s.writers_done.wait_for(lock, std::chrono::milliseconds(drain_ms),
+                              [&] { return s.writers == 0; });
+    }
     std::atomic<bool> stopped{false};
     std::thread stopper([&] {
       mg_stop(s.ctx);

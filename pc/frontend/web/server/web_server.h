@@ -31,8 +31,10 @@ class WebServer {
   // false and *error when the server cannot start (the port is taken, the certificate cannot be
   // read, this civetweb has no TLS, ...).
   bool start(const ServerOptions& options, std::string* error);
-  // Closes every connection and waits for the server's threads.
-  void stop();
+  // Closes every connection and waits for the server's threads; first, for up to drain_ms,
+  // for the browsers' writers to end by themselves (once the socket side has nothing more for
+  // them), so that what was queued last reaches them.
+  void stop(int drain_ms = 0);
 
   int port() const;
   bool tls() const;

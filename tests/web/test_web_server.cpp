@@ -20,15 +20,6 @@ pc::HttpAnswer test_route() {
 }
 const bool kRouteAdded = pc::add_http_route("/test-route", test_route);
 
-// A socket side that takes no browser: these tests stop at the handshake.
-class NoSockets : public pc::web::SocketSide {
- public:
-  uint64_t open_socket(uint64_t) override { return 0; }
-  bool socket_frame(uint64_t, int, std::string_view, uint64_t) override { return false; }
-  bool socket_output(uint64_t, std::vector<Message>*, int) override { return false; }
-  void close_socket(uint64_t) override {}
-};
-
 class WebServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,7 +34,7 @@ class WebServerTest : public ::testing::Test {
   std::string cookie() const {
     return "Cookie: " + pc::web::cookie_name(port_) + "=" + kToken + "\r\n";
   }
-  NoSockets sockets_;
+  webtest::NoSockets sockets_;
   pc::web::WebServer server_{&sockets_};
   int port_ = 0;
 };
@@ -158,7 +149,7 @@ TEST(WebRoutes, ARouteTakesNoPathTheServerOrAnotherRouteHas) {
 }
 
 TEST(WebServerStart, AClearErrorWhenItCannotServe) {
-  NoSockets sockets;
+  webtest::NoSockets sockets;
   pc::web::WebServer first(&sockets), second(&sockets);
   pc::web::ServerOptions o;
   o.listen = {"127.0.0.1", 0};

@@ -17,14 +17,6 @@ namespace {
 
 constexpr char kToken[] = "fedcba9876543210fedcba9876543210";
 
-class NoSockets : public pc::web::SocketSide {
- public:
-  uint64_t open_socket(uint64_t) override { return 0; }
-  bool socket_frame(uint64_t, int, std::string_view, uint64_t) override { return false; }
-  bool socket_output(uint64_t, std::vector<Message>*, int) override { return false; }
-  void close_socket(uint64_t) override {}
-};
-
 pc::PrinterStatus low_ink() {
   pc::PrinterStatus s;
   s.json = "{\"port\":1,\"endpoint\":\"sim\",\"status\":0}";
@@ -51,7 +43,7 @@ class WebStatus : public ::testing::Test {
     return webtest::request(server_.port(), path, headers);
   }
   const std::string bearer = "Authorization: Bearer " + std::string(kToken) + "\r\n";
-  NoSockets sockets_;
+  webtest::NoSockets sockets_;
   pc::web::WebServer server_{&sockets_};
 };
 

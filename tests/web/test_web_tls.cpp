@@ -42,19 +42,11 @@ void make_certificate(const std::string& cert, const std::string& key) {
   EVP_PKEY_free(pkey);
 }
 
-class NoSockets : public pc::web::SocketSide {
- public:
-  uint64_t open_socket(uint64_t) override { return 0; }
-  bool socket_frame(uint64_t, int, std::string_view, uint64_t) override { return false; }
-  bool socket_output(uint64_t, std::vector<Message>*, int) override { return false; }
-  void close_socket(uint64_t) override {}
-};
-
 TEST(WebTls, ThePageOverTlsWithASecureCookie) {
   dostest::TempDir tmp;
   const std::string dir = tmp.path().string();
   make_certificate(dir + "/cert.pem", dir + "/key.pem");
-  NoSockets sockets;
+  webtest::NoSockets sockets;
   pc::web::WebServer server(&sockets);
   pc::web::ServerOptions o;
   o.listen = {"127.0.0.1", 0};
@@ -86,7 +78,7 @@ TEST(WebTls, AKeyOfAnotherCertificateIsRefused) {
   const std::string dir = tmp.path().string();
   make_certificate(dir + "/a.pem", dir + "/a.key");
   make_certificate(dir + "/b.pem", dir + "/b.key");
-  NoSockets sockets;
+  webtest::NoSockets sockets;
   pc::web::WebServer server(&sockets);
   pc::web::ServerOptions o;
   o.listen = {"127.0.0.1", 0};

@@ -5,8 +5,21 @@
 #include <civetweb.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/frontend/web/sockets.h"
 
 namespace webtest {
+
+// A socket side that takes no browser: for tests that stop at the handshake.
+class NoSockets : public pc::web::SocketSide {
+ public:
+  uint64_t open_socket(uint64_t) override { return 0; }
+  bool socket_frame(uint64_t, int, std::string_view, uint64_t) override { return false; }
+  bool socket_output(uint64_t, std::vector<Message>*, int) override { return false; }
+  void close_socket(uint64_t) override {}
+};
 
 struct Reply {
   int status = 0;  // 0: no connection

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/input.h"
 #include "fuzz/machine.h"
 #include "fuzz/temp_drive.h"
 #include "panel/printer/bidi.h"
@@ -39,17 +40,7 @@ const std::filesystem::path& drive() {
   return folder.root();
 }
 
-// The input as a stream of answers; zeros once it is used up.
-struct Input {
-  const uint8_t* p;
-  size_t n;
-  uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
-  uint16_t word() { return uint16_t(byte() | byte() << 8); }
-};
+using fuzz_support::Input;
 
 struct Opens {
   int open = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/drive_machine.h"
+#include "fuzz/input.h"
 #include "fuzz/machine.h"
 #include "fuzz/screen_feeder.h"
 #include "fuzz/temp_drive.h"
@@ -125,15 +126,7 @@ World& world() {
   return *world_slot();
 }
 
-struct Input {
-  const uint8_t* p;
-  size_t n;
-  uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
-};
+using fuzz_support::Input;
 
 std::vector<Event> events(Input& in, bool printout) {
   std::vector<Event> out;
@@ -144,8 +137,8 @@ std::vector<Event> events(Input& in, bool printout) {
       e.word = fuzz_support::kScreenKeys[what % (sizeof fuzz_support::kScreenKeys / 2)];
     } else if (what < 0xE0 || !printout) {
       e.kind = Event::click;
-      e.x = (in.byte() << 8 | in.byte()) % 640;
-      e.y = (in.byte() << 8 | in.byte()) % 480;
+      e.x = in.big_word() % 640;
+      e.y = in.big_word() % 480;
       e.button = what & 1;
     } else {
       e.kind = Event::printer;

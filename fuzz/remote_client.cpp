@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "fuzz/input.h"
 #include "fuzz/temp_drive.h"
 #include "sim/printer.h"
 #include "sim/unix_socket.h"
@@ -175,22 +176,7 @@ Daemon& the_daemon() {
   return d;
 }
 
-struct Input {
-  const uint8_t* p;
-  size_t n;
-  uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
-  // Never without storage, so that an empty run is still passed as data.
-  Bytes bytes(size_t k) {
-    Bytes b;
-    b.reserve(k + 1);
-    for (; k > 0 && n; --k) b.push_back(byte());
-    return b;
-  }
-};
+using fuzz_support::Input;
 
 // The payload of the first frame the client reads from an answer: a done frame's payload, or
 // nothing (false) when the answer gives the client no result.
@@ -288,7 +274,7 @@ bool one(const uint8_t* data, size_t size) {
       case wire::kRead:
       case wire::kDeviceId: {
         // Room for max bytes; a guard after it shows a copy past the room.
-        const size_t max = size_t(in.byte()) << 9 | size_t(in.byte()) << 1 | (op >> 7);
+        const size_t max = size_t(in.big_word()) << 1 | (op >> 7);
         const size_t asked = std::min(max, wire::kMaxData);
         request.push_back(uint8_t(asked >> 8));
         request.push_back(uint8_t(asked));

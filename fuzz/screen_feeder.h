@@ -39,7 +39,6 @@ class Feeder final : public pc::Frontend {
  public:
   void pump(pc::Machine&) override {}
   void idle(pc::Machine& m, unsigned) override {
-    ++idles;
     if (next < events.size()) {
       const Event& e = events[next++];
       if (e.kind == Event::key) {
@@ -65,14 +64,12 @@ class Feeder final : public pc::Frontend {
     events = std::move(list);
     next = 0;
     escapes = 0;
-    idles = 0;
     at_end = std::move(end);
   }
 
   std::vector<Event> events;
   size_t next = 0;
   int escapes = 0;  // Esc keys pressed
-  long idles = 0;
   std::function<void(pc::Machine&)> at_end;
 };
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/input.h"
 #include "fuzz/temp_drive.h"
 #include "sim/engine.h"
 #include "sim/server.h"
@@ -133,15 +134,7 @@ bool settle(std::vector<Client>& clients) {
   return false;
 }
 
-struct Input {
-  const uint8_t* p;
-  size_t n;
-  uint8_t byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
-};
+using fuzz_support::Input;
 
 }  // namespace
 

@@ -92,61 +92,48 @@ function(run_as home program script)
   set(trace "${trace}" PARENT_SCOPE)
 endfunction()
 
-function(expect what condition)
-  if(NOT ${condition})
-    message(FATAL_ERROR "${what}: status ${rc}\nstdout: ${out}\nstderr: ${err}\ntrace:\n${trace}")
-  endif()
+# Ends the test with what the last run left.
+function(fail what)
+  message(FATAL_ERROR "${what}: status ${rc}\nstdout: ${out}\nstderr: ${err}\ntrace:\n${trace}")
 endfunction()
 
 # --help answers on the terminal and touches nothing.
 set(user ${WORK}/user)
 run_as(${user} inkdesk "" --help)
-set(ok FALSE)
-if(rc EQUAL 0 AND out MATCHES "^Usage: inkdesk" AND NOT EXISTS ${user}/.local)
-  set(ok TRUE)
+if(NOT (rc EQUAL 0 AND out MATCHES "^Usage: inkdesk" AND NOT EXISTS ${user}/.local))
+  fail("inkdesk --help")
 endif()
-expect("inkdesk --help" ok)
 run_as(${user} inkinst "" --version)
-set(ok FALSE)
-if(rc EQUAL 0 AND out MATCHES "^inkinst [0-9]+\\.[0-9]+\\.[0-9]+\n$" AND NOT EXISTS ${user}/.local)
-  set(ok TRUE)
+if(NOT (rc EQUAL 0 AND out MATCHES "^inkinst [0-9]+\\.[0-9]+\\.[0-9]+\n$" AND NOT EXISTS ${user}/.local))
+  fail("inkinst --version")
 endif()
-expect("inkinst --version" ok)
 
 # The first run makes the user's C: as the installer leaves it, says so once, and the panel runs
 # from its folder there.
 set(c ${user}/.local/share/inkdesk/C)
 run_as(${user} inkdesk "key Alt-X\n")
-set(ok FALSE)
-if(rc EQUAL 0 AND trace MATCHES "^0 start C:\\\\QX2740\\\\INKDESK\n" AND trace MATCHES " exit 0\n$"
-   AND err STREQUAL "inkdesk: made your emulated hard disk C: in ${c}, as the installer leaves it\n"
-   AND EXISTS ${c}/CONFIG.SYS AND EXISTS ${c}/QX2740/inkdesk.hlp)
-  set(ok TRUE)
+if(NOT (rc EQUAL 0 AND trace MATCHES "^0 start C:\\\\QX2740\\\\INKDESK\n" AND trace MATCHES " exit 0\n$"
+       AND err STREQUAL "inkdesk: made your emulated hard disk C: in ${c}, as the installer leaves it\n"
+       AND EXISTS ${c}/CONFIG.SYS AND EXISTS ${c}/QX2740/inkdesk.hlp))
+  fail("the installed panel's first run")
 endif()
-expect("the installed panel's first run" ok)
 run_as(${user} inkdesk "key Alt-X\n")
-set(ok FALSE)
-if(rc EQUAL 0 AND err STREQUAL "" AND trace MATCHES " exit 0\n$")
-  set(ok TRUE)
+if(NOT (rc EQUAL 0 AND err STREQUAL "" AND trace MATCHES " exit 0\n$"))
+  fail("the installed panel's second run")
 endif()
-expect("the installed panel's second run" ok)
 
 # Another fresh user installs with the installer from A: (the installed disk) onto a C: with
 # nothing installed; the panel it installed then starts from there.
 set(other ${WORK}/other)
 run_as(${other} inkinst "key Enter\nkey 1\nkey Enter\n")
-set(ok FALSE)
-if(rc EQUAL 0 AND trace MATCHES "^0 start A:\\\\INKINST\n" AND trace MATCHES " exit 0\n$"
-   AND EXISTS ${other}/.local/share/inkdesk/C/QX2740/INKDESK)
-  set(ok TRUE)
+if(NOT (rc EQUAL 0 AND trace MATCHES "^0 start A:\\\\INKINST\n" AND trace MATCHES " exit 0\n$"
+       AND EXISTS ${other}/.local/share/inkdesk/C/QX2740/INKDESK))
+  fail("the installed installer")
 endif()
-expect("the installed installer" ok)
 run_as(${other} inkdesk "key Alt-X\n")
-set(ok FALSE)
-if(rc EQUAL 0 AND trace MATCHES "^0 start C:\\\\QX2740\\\\INKDESK\n" AND err STREQUAL "")
-  set(ok TRUE)
+if(NOT (rc EQUAL 0 AND trace MATCHES "^0 start C:\\\\QX2740\\\\INKDESK\n" AND err STREQUAL ""))
+  fail("the panel the installer installed")
 endif()
-expect("the panel the installer installed" ok)
 
 file(GLOB_RECURSE installed_after LIST_DIRECTORIES true ${prefix}/*)
 if(NOT installed_after STREQUAL installed_before)

@@ -16,19 +16,19 @@
 #include "panel/printer/status.h"
 #include "pc/clock.h"
 #include "tests/panel/test_bidi_machine.h"
+#include "tests/support/fresh_link.h"
 
 namespace {
 
 using namespace panel;
 
-class LinkAlone : public ::testing::Test {
+class LinkAlone : public link_test::Fresh {
  protected:
   void SetUp() override {
-    reset_link();
+    Fresh::SetUp();
     std::strcpy(src_directory, "C:\\QX2740");
     set_port_name();
   }
-  void TearDown() override { reset_link(); }
 
   void poll() {
     box_.m().clock().advance(2000);

@@ -16,6 +16,7 @@
 #include "pc/clock.h"
 #include "pc/status_board.h"
 #include "tests/panel/test_bidi_machine.h"
+#include "tests/support/fresh_link.h"
 
 namespace {
 
@@ -23,15 +24,14 @@ using namespace panel;
 
 int polls_done = 0;
 
-class PollRecordTest : public ::testing::Test {
+class PollRecordTest : public link_test::Fresh {
  protected:
   void SetUp() override {
-    reset_link();
+    Fresh::SetUp();
     std::strcpy(port, "BIDI1");
     polls_done = 0;
     set_poll_done([] { ++polls_done; });
   }
-  void TearDown() override { reset_link(); }
 
   pc::Machine& m() { return box_.m(); }
   void sim(const std::string& words) { ASSERT_EQ(box_.sim(words), "") << words; }

@@ -19,6 +19,7 @@
 #include "pc/program_file.h"
 #include "pc/run.h"
 #include "pc/settings.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -50,29 +51,7 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-// An environment variable set (or unset) for the scope.
-class Env {
- public:
-  Env(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~Env() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  Env(const Env&) = delete;
-  Env& operator=(const Env&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testsupport::Env;
 
 class RunStart : public ::testing::Test {
  protected:

@@ -21,6 +21,7 @@
 #include "sim/wire.h"
 #include "tests/sim/daemon_fixture.h"
 #include "tests/sim/sim_helpers.h"
+#include "tests/support/scoped_env.h"
 
 using namespace simtest;
 namespace fs = std::filesystem;
@@ -210,9 +211,7 @@ TEST(SimDaemon, GarbageIsRefusedAndTheDaemonStaysUp) {
 }
 
 TEST(SimDaemon, DefaultSocketPath) {
-  const char* old = getenv("XDG_RUNTIME_DIR");
-  const std::string saved = old ? old : "";
-  setenv("XDG_RUNTIME_DIR", "/run/user/1234", 1);
+  testsupport::Env runtime("XDG_RUNTIME_DIR", "/run/user/1234");
   EXPECT_EQ(sim::default_socket_path(), "/run/user/1234/tessasim/sock");
   const std::string fallback = "/tmp/tessasim-" + std::to_string(geteuid()) + "/sock";
   // A value that is no plain absolute folder counts as none.
@@ -222,7 +221,6 @@ TEST(SimDaemon, DefaultSocketPath) {
   }
   unsetenv("XDG_RUNTIME_DIR");
   EXPECT_EQ(sim::default_socket_path(), fallback);
-  if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
 }
 
 }  // namespace

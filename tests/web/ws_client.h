@@ -56,7 +56,6 @@ class WsClient {
   int frames = 0;
   size_t bytes = 0, largest = 0;
   bool bad_frame = false, closed = false;
-  std::chrono::steady_clock::time_point last_frame;
   std::string error_;
 
   std::string last_state() const {
@@ -76,7 +75,6 @@ class WsClient {
     } else if (op == MG_WEBSOCKET_OPCODE_BINARY) {
       ++self->frames;
       self->largest = std::max(self->largest, size);
-      self->last_frame = std::chrono::steady_clock::now();
       if (!pc::web::unpack_frame(std::string_view(data, size), &self->screen, &self->palette))
         self->bad_frame = true;
     }

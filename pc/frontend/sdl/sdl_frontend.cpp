@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "pc/clock.h"
-#include "pc/frontend/display_watch.h"
 #include "pc/frontend/frame_pacer.h"
 #include "pc/frontend/frontend.h"
 #include "pc/frontend/scanout.h"
@@ -35,10 +34,7 @@ namespace pc {
 namespace {
 
 constexpr int kAudioRate = 22050;
-constexpr uint32_t kIdleWaitMs = 25;      // an idle program sleeps this long
-constexpr uint32_t kFrameMs = 15;         // at most ~60 frames a second
 constexpr uint32_t kCloseGraceMs = 3000;  // a program that ignores Alt-X is ended after this
-constexpr uint32_t kPumpMs = 5;           // host events are looked at this often at most
 constexpr Size kFirstPicture{640, 480};   // the window is planned for it before the first frame
 constexpr Size kMinimum{320, 240};        // a window is not made smaller than this by hand
 
@@ -141,7 +137,7 @@ class SdlFrontend final : public Frontend {
       pump(m);
       return;
     }
-    uint32_t wait = pacer_.wait(SDL_GetTicks(), ms > kIdleWaitMs ? ms : kIdleWaitMs);
+    uint32_t wait = frames_.wait(SDL_GetTicks(), ms > kIdleWaitMs ? ms : kIdleWaitMs);
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, int(wait))) {
       handle(m, e);
@@ -353,13 +349,10 @@ class SdlFrontend final : public Frontend {
   // Shows a frame when display memory changed and the pacer lets it; the memory is compared
   // with a copy of what was shown, which costs far less than a scan-out.
   void present(Machine& m) {
-    const bool fresh = !pacer_.pending();  // nothing waits: the memory is compared now
-    if (fresh && (watch_.changed(m) || dirty_)) pacer_.changed();
-    if (!pacer_.due(SDL_GetTicks())) return;
-    if (!fresh) watch_.changed(m);  // the copy is what this frame shows
+    if (!frames_.due(m, SDL_GetTicks(), dirty_)) return;
     dirty_ = false;
     scanout(m, frame_);
-    pacer_.shown(SDL_GetTicks());
+    frames_.shown(SDL_GetTicks());
     if (frame_.width != 0) {  // text mode: the last picture stays
       if (frame_.width != width_ || frame_.height != height_) resize(frame_.width, frame_.height);
       SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), frame_.width * 4);
@@ -378,8 +371,7 @@ class SdlFrontend final : public Frontend {
   int wish_ = 2, width_ = 0, height_ = 0;
   Size placed_;  // the window size last given, to tell it from one the user chose
   Frame frame_;
-  DisplayWatch watch_;
-  FramePacer pacer_{kFrameMs};
+  FrameGate frames_;
   uint32_t last_pump_ = 0;
   bool dirty_ = true;
   bool close_requested_ = false;

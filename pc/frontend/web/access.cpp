@@ -16,12 +16,6 @@ namespace pc::web {
 
 namespace {
 
-std::string lower_ascii(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
-
 bool all_digits(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s)
@@ -82,7 +76,7 @@ std::string_view bearer_token(std::string_view authorization) {
   authorization = util::trim(authorization, " \t");
   constexpr std::string_view kScheme = "bearer ";
   if (authorization.size() <= kScheme.size() ||
-      lower_ascii(authorization.substr(0, kScheme.size())) != kScheme)
+      lower(authorization.substr(0, kScheme.size())) != kScheme)
     return {};
   return util::trim(authorization.substr(kScheme.size()), " \t");
 }
@@ -105,7 +99,7 @@ std::string cookie_value(int port, std::string_view token, bool tls) {
 
 bool origin_allowed(std::string_view origin, std::string_view host, bool tls) {
   if (origin.empty() || host.empty()) return false;
-  return lower_ascii(origin) == std::string(tls ? "https://" : "http://") + lower_ascii(host);
+  return lower(origin) == std::string(tls ? "https://" : "http://") + lower(host);
 }
 
 bool parse_listen(std::string_view text, ListenAddress* out, std::string* error) {

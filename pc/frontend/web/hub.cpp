@@ -138,7 +138,6 @@ bool Hub::socket_output(uint64_t id, std::vector<Message>* out, int timeout_ms) 
   c->shown = to;
   if (bytes) {
     out->push_back({true, *bytes});
-    ++frames_sent_;
     largest_frame_ = std::max(largest_frame_, bytes->size());
   }
   return true;
@@ -207,11 +206,6 @@ size_t Hub::clients() const {
 uint64_t Hub::driver() const {
   std::lock_guard<std::mutex> lock(mu_);
   return driver_;
-}
-
-size_t Hub::frames_sent() const {
-  std::lock_guard<std::mutex> lock(mu_);
-  return frames_sent_;
 }
 
 size_t Hub::largest_frame() const {

@@ -66,8 +66,7 @@ class Hub final : public SocketSide {
 
   size_t clients() const;
   uint64_t driver() const;
-  // Packets sent, for the figures: how many and the largest.
-  size_t frames_sent() const;
+  // The largest packet sent, for the figures.
   size_t largest_frame() const;
 
  private:
@@ -111,7 +110,7 @@ class Hub final : public SocketSide {
   bool ended_ = false;
   bool driver_lost_ = false;  // the driver is being closed: settle() hands over
   std::string title_;
-  size_t frames_sent_ = 0, largest_frame_ = 0;
+  size_t largest_frame_ = 0;
 };
 
 }  // namespace pc::web

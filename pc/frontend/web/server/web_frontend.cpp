@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "pc/clock.h"
-#include "pc/frontend/display_watch.h"
 #include "pc/frontend/frame_pacer.h"
 #include "pc/frontend/scanout.h"
 #include "pc/frontend/web/access.h"
@@ -24,10 +23,7 @@ namespace pc {
 
 namespace {
 
-constexpr uint32_t kIdleWaitMs = 25;  // an idle program sleeps this long, or until input comes
-constexpr uint32_t kFrameMs = 15;     // at most ~60 frames a second
-constexpr uint64_t kPumpMs = 5;       // the hub is looked at this often at most when busy
-constexpr int kGoodbyeMs = 1000;      // the browsers' goodbye goes out, unless one stopped reading
+constexpr int kGoodbyeMs = 1000;  // the browsers' goodbye goes out, unless one stopped reading
 
 class WebFrontend final : public Frontend {
  public:
@@ -85,7 +81,7 @@ class WebFrontend final : public Frontend {
       return;
     }
     const uint32_t wait =
-        pacer_.wait(uint32_t(web::steady_ms()), std::max<uint32_t>(ms, kIdleWaitMs));
+        frames_.wait(uint32_t(web::steady_ms()), std::max<uint32_t>(ms, kIdleWaitMs));
     hub_.wait_input(wait);
     take_input(m);
     last_pump_ = web::steady_ms();
@@ -130,19 +126,15 @@ class WebFrontend final : public Frontend {
   // A frame goes to the hub when display memory changed and the pacer lets it.
   void present(Machine& m) {
     const uint32_t now = uint32_t(web::steady_ms());
-    const bool fresh = !pacer_.pending();  // nothing waits: the memory is compared now
-    if (fresh && watch_.changed(m)) pacer_.changed();
-    if (!pacer_.due(now)) return;
-    if (!fresh) watch_.changed(m);  // the copy is what this frame shows
+    if (!frames_.due(m, now)) return;
     scanout_indexes(m, frame_);
-    pacer_.shown(now);
+    frames_.shown(now);
     hub_.publish(frame_);
   }
 
   web::Hub hub_;
   web::WebServer server_{&hub_};  // after the hub: its threads use the hub until it stops
-  DisplayWatch watch_;
-  FramePacer pacer_{kFrameMs};
+  FrameGate frames_;
   IndexFrame frame_;
   std::vector<web::InputEvent> input_;
   uint64_t last_pump_ = 0;

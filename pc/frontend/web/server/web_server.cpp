@@ -82,9 +82,7 @@ std::string header(const mg_connection* c, const char* name) {
 }
 
 bool upgrade_to_websocket(const mg_connection* c) {
-  std::string u = header(c, "Upgrade");
-  for (char& ch : u) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-  return u == "websocket";
+  return mg_strcasecmp(header(c, "Upgrade").c_str(), "websocket") == 0;
 }
 
 // civetweb's accept loop looks at its stop flag only between waits of up to 2 s; a connection

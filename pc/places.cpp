@@ -119,19 +119,17 @@ std::string user_disk_folder(std::string* error) {
   return data.empty() ? data : data + "/C";
 }
 
-bool builtin_settings(const Installed& in, bool with_c, Settings* s, std::string* error) {
-  const std::string c = user_disk_folder(error);
-  if (c.empty()) return false;
-  *s = Settings();
+Settings builtin_settings(const Installed& in, const std::string& c) {
+  Settings s;
   // The distribution disk, when the programs are installed; it is never written.
   if (const std::string a = in.data_dir + "/disk/A"; exists(a)) {
-    s->set("drive.a", "path", a);
-    s->set("drive.a", "removable", "yes");
-    s->set("drive.a", "readonly", "yes");
+    s.set("drive.a", "path", a);
+    s.set("drive.a", "removable", "yes");
+    s.set("drive.a", "readonly", "yes");
   }
-  if (with_c) s->set("drive.c", "path", c);
-  s->set("lpt1", "endpoint", "auto");
-  return true;
+  if (!c.empty()) s.set("drive.c", "path", c);
+  s.set("lpt1", "endpoint", "auto");
+  return s;
 }
 
 bool fill_user_state(Settings* s, std::string* error) {

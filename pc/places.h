@@ -28,10 +28,9 @@ const Installed& installed();
 bool settings_file(const std::string& config_option, const std::string& system_settings,
                    std::string* file, bool* over_builtin, std::string* error);
 
-// The built-in settings of the per-user layout; false and *error when a folder they need cannot
-// be told (XDG_DATA_HOME or HOME unusable).
-// with_c: the user's C: is there to be a drive.
-bool builtin_settings(const Installed& in, bool with_c, Settings* s, std::string* error);
+// The built-in settings of the per-user layout; c: the user's C: folder to be drive C:, or ""
+// for none.
+Settings builtin_settings(const Installed& in, const std::string& c);
 // The user's C: folder of the per-user layout.
 std::string user_disk_folder(std::string* error);
 

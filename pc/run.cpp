@@ -137,7 +137,7 @@ bool user_layout(const std::string& program, const ProgramInfo& info, bool with_
                "made your emulated hard disk C: in " + c +
                    (info.panel_disk ? ", as the installer leaves it" : ", with nothing installed"));
   }
-  if (!builtin_settings(installed(), file_exists(c), settings, error)) return false;
+  *settings = builtin_settings(installed(), file_exists(c) ? c : std::string());
   if (!file.empty()) settings->merge(over);
   return true;
 }

@@ -2,6 +2,7 @@
 // with every symbolic link followed and checked so that no name leads outside the drive.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +129,14 @@ std::string device_named(const Dos::Impl& d, std::string_view p) {
   std::string_view last = cut == std::string_view::npos ? p : p.substr(cut + 1);
   std::string dev = upper(unpadded(last.substr(0, last.find('.'))));
   return !dev.empty() && d.find_device(dev) ? dev : std::string();
+}
+
+bool dos_device_name(std::string_view component) {
+  static constexpr std::string_view kDevices[] = {"CON",  "PRN",    "AUX",   "NUL",   "COM1",
+                                                  "COM2", "COM3",   "COM4",  "LPT1",  "LPT2",
+                                                  "LPT3", "CLOCK$", "BIDI1", "BIDI2", "BIDI3"};
+  const std::string base = upper(unpadded(component.substr(0, component.find('.'))));
+  return std::ranges::find(kDevices, base) != std::end(kDevices);
 }
 
 bool dos_component(std::string_view in, std::string* out) {

@@ -34,23 +34,4 @@ bool dos_spells(std::string_view name) {
   return true;
 }
 
-bool dos_device_name(std::string_view component) {
-  static constexpr std::string_view kDevices[] = {"CON",  "PRN",    "AUX",   "NUL",   "COM1",
-                                                  "COM2", "COM3",   "COM4",  "LPT1",  "LPT2",
-                                                  "LPT3", "CLOCK$", "BIDI1", "BIDI2", "BIDI3"};
-  std::string_view base = component.substr(0, component.find('.'));
-  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);  // DOS's blank padding
-  for (std::string_view device : kDevices) {
-    if (device.size() != base.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < base.size() && same; ++i) {
-      char c = base[i];
-      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-      same = c == device[i];
-    }
-    if (same) return true;
-  }
-  return false;
-}
-
 }  // namespace pc

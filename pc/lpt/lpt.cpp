@@ -104,9 +104,10 @@ Lpt::Lpt(Machine& m, const Settings& s) : impl_(std::make_unique<Impl>(m)) {
     std::string section = "lpt" + std::to_string(i + 1);
     std::string desc = s.get(section, "endpoint", i == 0 ? "auto" : "none");
     std::string err;
-    auto ep = make_endpoint(with_base(s, desc), output, &err, state);
+    const std::string full = with_base(s, desc);
+    auto ep = make_endpoint(full, output, &err, state);
     const bool sim = ep ? ep->is_simulator() : desc == "sim" || desc.starts_with("sim:");
-    impl_->described[i] = {with_base(s, desc), sim, err};
+    impl_->described[i] = {full, sim, err};
     if (!err.empty()) {
       impl_->error("[" + section + "] endpoint = " + desc + ": " + err + "; the port is left out");
       continue;

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <thread>
 
+#include "util/places.h"
+
 namespace pc {
 
 namespace {
@@ -57,7 +59,7 @@ std::string lock_folder(const char* chosen) {
   if (chosen) return chosen;
   if (const char* dir = std::getenv("INKPC_LOCK_DIR"); dir && *dir) return dir;
   if (::access("/run/lock", W_OK) == 0) return "/run/lock";
-  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) return run;
+  if (std::string run = util::runtime_folder(); !run.empty()) return run;
   return "/tmp";
 }
 
@@ -253,11 +255,9 @@ class UsblpEndpoint final : public Endpoint {
         continue;
       }
       uint8_t reply[kIdMax] = {};
-      const bool ours =
-          read_id(fd, reply) &&
-          usblp_id_names_model(std::string_view(
-              reinterpret_cast<const char*>(reply) + 2,
-              usblp_id_bytes(reply, kIdMax) > 2 ? usblp_id_bytes(reply, kIdMax) - 2 : 0));
+      const size_t n = read_id(fd, reply) ? usblp_id_bytes(reply, kIdMax) : 0;
+      const bool ours = n > 2 && usblp_id_names_model(std::string_view(
+                                     reinterpret_cast<const char*>(reply) + 2, n - 2));
       ::close(fd);
       if (ours) {
         device_ = d;

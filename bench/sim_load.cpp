@@ -4,10 +4,7 @@
 // daemon's memory. Usage:
 //   tessasim-load [--seconds N] [--interval-ms N] [--not-reading N] [--tessasim PATH]
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,8 +22,7 @@
 #include "sim/server.h"
 #include "sim/unix_socket.h"
 #include "sim/wire.h"
-
-extern char** environ;
+#include "tests/e2e/e2e_daemon.h"
 
 namespace {
 
@@ -42,64 +38,21 @@ double ms_between(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// The daemon in a private folder of its own, ready once it says it listens.
-class Daemon {
- public:
-  Daemon(const std::string& exe, const std::string& socket) {
-    std::vector<std::string> args = {exe, "--socket", socket};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    if (posix_spawn(&pid_, exe.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    err_ = fds[0];
-    std::string said;
-    char buf[256];
-    while (pid_ > 0 && said.find("listening") == std::string::npos) {
-      pollfd p{err_, POLLIN, 0};
-      if (poll(&p, 1, 10000) <= 0) break;
-      const ssize_t n = read(err_, buf, sizeof buf);
-      if (n <= 0) break;
-      said.append(buf, size_t(n));
-    }
-    ready_ = said.find("listening") != std::string::npos;
+// "VmRSS 1234 kB, VmHWM 2345 kB" of a process, from /proc.
+std::string memory(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line, rss = "?", hwm = "?";
+  while (std::getline(in, line)) {
+    auto value = [&](const char* key) {
+      std::string v = line.substr(std::strlen(key));
+      v.erase(0, v.find_first_not_of(" \t"));
+      return v;
+    };
+    if (line.rfind("VmRSS:", 0) == 0) rss = value("VmRSS:");
+    if (line.rfind("VmHWM:", 0) == 0) hwm = value("VmHWM:");
   }
-  ~Daemon() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (err_ >= 0) close(err_);
-  }
-  bool ready() const { return ready_; }
-  // "VmRSS 1234 kB, VmHWM 2345 kB" from /proc.
-  std::string memory() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
-    std::string line, rss = "?", hwm = "?";
-    while (std::getline(in, line)) {
-      auto value = [&](const char* key) {
-        std::string v = line.substr(std::strlen(key));
-        v.erase(0, v.find_first_not_of(" \t"));
-        return v;
-      };
-      if (line.rfind("VmRSS:", 0) == 0) rss = value("VmRSS:");
-      if (line.rfind("VmHWM:", 0) == 0) hwm = value("VmHWM:");
-    }
-    return "VmRSS " + rss + ", VmHWM " + hwm;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int err_ = -1;
-  bool ready_ = false;
-};
+  return "VmRSS " + rss + ", VmHWM " + hwm;
+}
 
 int connect_to(const std::string& socket) {
   std::string error;
@@ -179,7 +132,7 @@ double percentile(const std::vector<double>& sorted, double q) {
   return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * double(sorted.size())))];
 }
 
-void mixed_load(const Daemon& daemon, const std::string& socket, int seconds, int interval_ms,
+void mixed_load(const e2e::Daemon& daemon, const std::string& socket, int seconds, int interval_ms,
                 int not_reading) {
   std::vector<int> idle;
   for (int i = 0; i < kIdle; ++i) {
@@ -219,10 +172,10 @@ void mixed_load(const Daemon& daemon, const std::string& socket, int seconds, in
   std::printf("  idle clients        %d of %d still served at the end\n", idle_served, kIdle);
   std::printf("  not reading         dropped %ld times, connecting again each time\n",
               dropped.load());
-  std::printf("  daemon memory       %s\n", daemon.memory().c_str());
+  std::printf("  daemon memory       %s\n", memory(daemon.pid()).c_str());
 }
 
-void persistent(const Daemon& daemon, const std::string& socket) {
+void persistent(const e2e::Daemon& daemon, const std::string& socket) {
   const int n = sim::Server::kMaxClients;
   std::vector<int> fds;
   for (int i = 0; i < n; ++i) fds.push_back(connect_to(socket));
@@ -242,7 +195,7 @@ void persistent(const Daemon& daemon, const std::string& socket) {
     }
     rounds.push_back(ms_between(t0, Clock::now()));
   }
-  const std::string memory = daemon.memory();
+  const std::string after = memory(daemon.pid());
   for (int fd : fds)
     if (fd >= 0) close(fd);
   std::sort(rounds.begin(), rounds.end());
@@ -253,7 +206,7 @@ void persistent(const Daemon& daemon, const std::string& socket) {
   std::printf("  requests answered   %ld of %ld\n", answered, asked);
   std::printf("  round               median %.2f ms, worst %.2f ms\n", percentile(rounds, 0.5),
               rounds.back());
-  std::printf("  daemon memory       %s\n", memory.c_str());
+  std::printf("  daemon memory       %s\n", after.c_str());
 }
 
 }  // namespace
@@ -279,13 +232,13 @@ int main(int argc, char** argv) {
   const std::string dir = tmpl, socket = dir + "/sock";
   int status = 0;
   {
-    Daemon daemon(exe, socket);
+    e2e::Daemon daemon(e2e::Program{exe}, socket, "");
     if (!daemon.ready()) {
       std::fprintf(stderr, "tessasim-load: %s did not start\n", exe.c_str());
       status = 1;
     } else {
       std::printf("tessasim under load (%s)\n", exe.c_str());
-      std::printf("  daemon memory       %s at the start\n", daemon.memory().c_str());
+      std::printf("  daemon memory       %s at the start\n", memory(daemon.pid()).c_str());
       mixed_load(daemon, socket, seconds, interval_ms, not_reading);
       persistent(daemon, socket);
     }

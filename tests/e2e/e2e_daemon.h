@@ -15,13 +15,24 @@ extern char** environ;
 
 namespace e2e {
 
-// A tessasim daemon for the length of a test. It is ready once it says it listens: its
-// standard error is read until then, so the test never guesses how long start-up takes.
+// Which tessasim program to start.
+struct Program {
+  std::string path;
+};
+
+// A tessasim daemon for the length of a test (or a benchmark). It is ready once it says it
+// listens: its standard error is read until then, so nobody guesses how long start-up takes.
 class Daemon {
  public:
+#ifdef INK_BINARY_DIR
+  // The tree's own daemon.
   Daemon(const std::filesystem::path& socket, const std::string& state,
+         const std::vector<std::string>& more = {})
+      : Daemon(Program{std::string(INK_BINARY_DIR) + "/sim/tessasim"}, socket, state, more) {}
+#endif
+  Daemon(const Program& program, const std::filesystem::path& socket, const std::string& state,
          const std::vector<std::string>& more = {}) {
-    std::string exe = std::string(INK_BINARY_DIR) + "/sim/tessasim";
+    std::string exe = program.path;
     std::string sock = socket.string();
     std::vector<std::string> args = {exe, "--socket", sock};
     if (!state.empty()) args.insert(args.end(), {"--words", state});
@@ -48,9 +59,16 @@ class Daemon {
   Daemon(const Daemon&) = delete;
   Daemon& operator=(const Daemon&) = delete;
 
-  bool ready() const { return ready_; }
+  bool ready() const {
+    return ready_;
+  }
+  pid_t pid() const {
+    return pid_;
+  }
   // Ends it at once, as kill -9 does: no clean-up, its socket file left behind.
-  void kill_hard() { end(SIGKILL); }
+  void kill_hard() {
+    end(SIGKILL);
+  }
 
   // Reads its standard error until the words come, at most ms without a new byte.
   bool says(const std::string& words, int ms) {
@@ -64,7 +82,9 @@ class Daemon {
     }
     return true;
   }
-  const std::string& said() const { return said_; }
+  const std::string& said() const {
+    return said_;
+  }
 
  private:
   void end(int sig) {

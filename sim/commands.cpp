@@ -44,6 +44,7 @@ void Engine::on_packet(Path path, std::span<const uint8_t> raw) {
   else
     on_job(p, &what);
   log(path, raw, std::move(what));
+  keep();  // the only way the port changes what the printer keeps, with ESC [ K below
 }
 
 // A5 00 LL 40 E0 E7 01 p1 p2 value: one value byte when LL is 07, two (high first) when 08.
@@ -188,6 +189,7 @@ void Engine::on_esc_k(Path path, std::span<const uint8_t> raw, size_t count) {
     hex_count_ = 0;
   }
   log(path, raw, std::move(what));
+  keep();
 }
 
 // Plain data prints as a text job, which a form feed ends.

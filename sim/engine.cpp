@@ -1,7 +1,6 @@
 #include "sim/engine.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace sim {
@@ -19,15 +18,9 @@ class Engine::Sink final : public ParserSink {
 };
 
 Engine::Engine(const EngineOptions& options) : spool_(options.output_dir) {
-  if (options.report) set_report(options.report);
+  if (options.report) spool_.set_report(options.report);
   if (!options.state_file.empty()) {
-    // Problems are told through the report set later, once there is one.
-    state_ = std::make_unique<StateFile>(options.state_file, [this](const std::string& text) {
-      if (report_)
-        report_(text);
-      else
-        std::fprintf(stderr, "simulated printer: %s\n", text.c_str());
-    });
+    state_ = std::make_unique<StateFile>(options.state_file, options.report);
     if (state_->load(&kept_)) {
       settings_ = kept_.settings;
       std::copy(std::begin(kept_.ink), std::end(kept_.ink), cond_.ink);
@@ -83,7 +76,6 @@ void Engine::take(Path path, const uint8_t* data, size_t n) {
       parser.feed(data[i], sink);
   }
   spool_.flush();
-  keep();
 }
 
 Kept Engine::now_kept() const {

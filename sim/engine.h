@@ -47,11 +47,6 @@ class Engine final : public Printer {
   int device_id(uint8_t* buf, size_t max) override;
   bool control(std::string_view words, std::string* reply) override;
   std::unique_ptr<Printer> share() override;
-  // Told at once of each problem with the output folder; unset, it goes to standard error.
-  void set_report(std::function<void(const std::string&)> report) {
-    spool_.set_report(report);
-    report_ = std::move(report);
-  }
 
   // Inspection.
   const std::deque<Received>& received() const { return received_; }
@@ -111,7 +106,6 @@ class Engine final : public Printer {
   Kept now_kept() const;
   void keep();  // saves what the printer keeps when it has changed
 
-  std::function<void(const std::string&)> report_;
   std::unique_ptr<StateFile> state_;
   Kept kept_;  // as last saved
 

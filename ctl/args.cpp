@@ -144,14 +144,6 @@ std::span<const Option> options() {
   return kOptions;
 }
 
-Question question(int argc, char** argv) {
-  Invocation inv;
-  std::string failure, given;
-  std::vector<std::string> words;
-  scan(argc, argv, &inv, &failure, &words, &given);
-  return inv.question;
-}
-
 bool parse_args(int argc, char** argv, Invocation* inv, Failure* failure) {
   std::string why, given;
   std::vector<std::string> words;

@@ -20,12 +20,10 @@ struct Option {
 };
 std::span<const Option> options();
 
-// What --help or --version anywhere on the line asks for, answered before anything else, even
-// on a line that is wrong otherwise.
-Question question(int argc, char** argv);
-
-// Parses the line into *inv; false and a usage *failure when inkctl cannot run it. --json and
-// the command are taken even then, so the failure can be said as JSON, or as check says it.
+// Parses the line into *inv; false and a usage *failure when inkctl cannot run it. --json, the
+// command and inv->question (what --help or --version anywhere on the line asks for, answered
+// before anything else) are taken even then, so the failure can be said as JSON, or as check
+// says it, and a question is answered on a line that is wrong otherwise.
 bool parse_args(int argc, char** argv, Invocation* inv, Failure* failure);
 
 // Whether t is all a decimal number from lo to hi (into *out).

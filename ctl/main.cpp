@@ -22,7 +22,9 @@ int inkctl_main(int, char**) {
 }
 
 int inkctl(int argc, char** argv) {
-  switch (ctl::question(argc, argv)) {
+  ctl::Failure failure;
+  const bool parsed = ctl::parse_args(argc, argv, &g_invocation, &failure);
+  switch (g_invocation.question) {  // answered whatever else the line holds
     case ctl::Question::help:
       ctl::put_out(util::help_text(ctl::usage_doc()));
       return ctl::kExitOk;
@@ -32,8 +34,6 @@ int inkctl(int argc, char** argv) {
     case ctl::Question::none:
       break;
   }
-  ctl::Failure failure;
-  const bool parsed = ctl::parse_args(argc, argv, &g_invocation, &failure);
   const bool check = g_invocation.command == "check";
   if (!parsed)
     return check ? ctl::check_failure(g_invocation, failure) : ctl::fail(g_invocation, failure);

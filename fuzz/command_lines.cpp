@@ -82,8 +82,11 @@ bool value_named(const ctl::Setting& s, const std::string& value) {
 
 bool inkctl(const std::vector<std::string>& words) {
   Line line(words);
+  ctl::Invocation inv;
+  ctl::Failure failure;
+  const bool ok = ctl::parse_args(line.argc(), line.data(), &inv, &failure);
   // A question is answered before anything else: one asked for is one the line has.
-  const ctl::Question asked = ctl::question(line.argc(), line.data());
+  const ctl::Question asked = inv.question;
   if (asked != ctl::Question::none) {
     bool named = false;
     for (size_t i = 1; i < words.size() && !named; ++i) {
@@ -97,10 +100,6 @@ bool inkctl(const std::vector<std::string>& words) {
     }
     if (!named) return false;
   }
-
-  ctl::Invocation inv;
-  ctl::Failure failure;
-  const bool ok = ctl::parse_args(line.argc(), line.data(), &inv, &failure);
   if (!ok) return failure.exit == ctl::kExitUsage && !failure.message.empty();
   if (asked != ctl::Question::none) return true;
   const ctl::Command* c = ctl::find_command(inv.command);

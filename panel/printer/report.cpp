@@ -10,6 +10,7 @@
 #include "panel/printer/detect.h"
 #include "panel/printer/state.h"
 #include "panel/printer/status.h"
+#include "util/text.h"
 
 namespace panel {
 
@@ -175,10 +176,7 @@ std::string Report::line() const {
 }
 
 std::string trimmed(const char* text) {
-  std::string s = text ? text : "";
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+  return std::string(util::trim(text ? text : "", " "));
 }
 
 const char* cartridge_name() {

@@ -7,6 +7,7 @@
 #include "ctl/args.h"
 #include "ctl/commands.h"
 #include "ctl/names.h"
+#include "pc/settings.h"
 
 namespace manpage {
 
@@ -23,11 +24,6 @@ std::string escaped(const std::string& word) {
     out += c;
   }
   return out;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 std::string words(const std::vector<std::string>& list) {
@@ -61,7 +57,7 @@ std::vector<std::string> setting_values(const ctl::Setting& s) {
   std::vector<std::string> out;
   for (int i = 0; c.list && i < c.count; ++i)
     if (const char* label = panel::value_label(c.list, i))
-      out.push_back(lower(ctl::value_name(label)));
+      out.push_back(pc::lower(ctl::value_name(label)));
   return out;
 }
 

@@ -7,4 +7,7 @@ namespace hbox {
 constexpr int kLeftPress = 1, kRightPress = 2;
 int take_press(int* x, int* y);
 
+// The pseudo key code the programs' loops give a click on a row, an entry or a dialog's button.
+constexpr int kClickRow = 225;
+
 }  // namespace hbox

@@ -9,11 +9,10 @@
 
 namespace inst {
 
+using hbox::kClickRow;
 using hbox::kLeftPress;
 using hbox::kRightPress;
 using hbox::take_press;
-
-constexpr int kClickRow = 225;  // the pseudo key of a click on a button or an entry
 
 extern char Install_path[81];     // the target, upper case, no trailing "\" in the main window
 extern char invocation_path[80];  // the installer's own directory, with its trailing "\"

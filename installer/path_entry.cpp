@@ -27,12 +27,12 @@ namespace {
 
 constexpr int kPathBytes = 81;
 constexpr int kFieldLength = 40;
-constexpr char kForbidden[] = "/*+=|[];?<>,";
+// Refused in a path. "%" too, though DOS takes it in a name: AUTOEXEC.BAT reads it as the start
+// of a variable, so a path holding one would come out of the PATH line changed at the next boot,
+// and take the rest of the line with it.
+constexpr char kForbidden[] = "/*+=|[];?<>,%";
 // What DOS takes in a name besides letters and digits.
 constexpr char kNameSpecials[] = "!#$%&'()-@^_`{}~";
-// AUTOEXEC.BAT reads "%" as the start of a variable: a path holding one would come out of the
-// PATH line changed at the next boot, and take the rest of the line with it.
-constexpr char kBatchSpecial = '%';
 
 char temp_path[kPathBytes];
 
@@ -86,9 +86,7 @@ void bidi_sel() {
 }
 
 bool check_path(char* typed) {
-  if (!typed || std::strlen(typed) <= 3 || std::strpbrk(typed, kForbidden) ||
-      std::strchr(typed, kBatchSpecial))
-    return false;
+  if (!typed || std::strlen(typed) <= 3 || std::strpbrk(typed, kForbidden)) return false;
   DelBackSlashFromPath(typed);
   if (typed[0] < 'C' || typed[0] > 'Z') return false;
   return plain_absolute(typed);

@@ -77,7 +77,6 @@ void initialize() {
     code = detect_printer();
   } while (code > 0 && disp_printer_error(code) == 1);
   if (code == kInitDriverErr) BIDI_DRV = 0;
-  STATUS = int16_t(detection_status(code));
 }
 
 int disp_printer_error(int code) {

@@ -233,8 +233,7 @@ void start_up(int argc, char** argv) {
   pc::atexit(save_at_forced_end);
   mainwin();
   Online(num);
-  display_status();
-  publish_status();
+  display_status();  // detect_printer() has posted the status already
   key = 0;
 }
 

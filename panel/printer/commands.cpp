@@ -93,13 +93,20 @@ Command& entry(int no) {
 }
 
 constexpr unsigned kCommandPauseMs = 1000;  // the printer takes a second to act on a command
-constexpr int kLinesCommand = 38, kInkSaverFirst = 18, kInkSaverLast = 20;
+// Whether command number no is one a row of the settings table named name sends.
+bool sent_for(const char* name, int no) {
+  for (const SettingRow& r : setting_rows())
+    if (r.name && std::strcmp(r.name, name) == 0)
+      for (int v = 0; v < r.command_count; ++v)
+        if (r.commands[v] == no) return true;
+  return false;
+}
 
 void fill_variable_bytes(int no) {
   auto& c = entry(no).bytes;
   if (no == kFactoryDefault) c[10] = FACTORY_DEFAULTS != 0 ? 0xA0 : 0xB0;
-  if (no == kLinesCommand) c[10] = uint8_t(LINES);
-  if (no >= kInkSaverFirst && no <= kInkSaverLast) {
+  if (sent_for("lines", no)) c[10] = uint8_t(LINES);
+  if (sent_for("ink-saver", no)) {
     if (INKCOLOR == 2) c[8] = 0x05;
     if (INKCOLOR == 1) c[8] = 0x04;
   }

@@ -35,6 +35,8 @@ int detection_status(int code);
 // left in STATUS; the outcome counts as a poll. Input may end its waits: the step then counts as
 // failed.
 int detect_new_port();
+// Whether a step the status poll runs has not passed yet (its flag is still 0).
+bool poll_detection_missing();
 
 // What a detection in the status poll came to: the status code of the first step that failed (0
 // when all passed), or a busy channel, or input that ended it before a step that had not yet

@@ -165,6 +165,12 @@ Detection run_detection(const StepRule (&rules)[N], bool only_missing) {
 
 }  // namespace
 
+bool poll_detection_missing() {
+  for (const StepRule& r : kPoll)
+    if (const int16_t* flag = known_flag(r.step); flag && *flag == 0) return true;
+  return false;
+}
+
 int detect_printer() {
   const int code = run_detection(kStartup, false).code;
   STATUS = int16_t(detection_status(code));

@@ -21,7 +21,6 @@ class Report {
   Report& null(std::string key, std::string label);
   Report& object(std::string key, std::string label, Report inner);
 
-  bool empty() const { return fields_.empty(); }
   std::string json() const;        // one line of UTF-8, no line end
   std::string text_lines() const;  // every labelled field, one a line, each ending in "\n"
   std::string line() const;        // every labelled field on one line, no line end

@@ -313,10 +313,6 @@ const ValueList* top_margin_list() {
   return PAPER > kLastSheet ? &common4_2 : &common4;
 }
 
-int16_t* ink_saver_variable() {
-  return option_row(0, 5)->variable;
-}
-
 const ValueList* row_list(int menu, int row) {
   const SettingRow* r = option_row(menu, row);
   if (is(r, "top-margin")) return top_margin_list();

@@ -79,8 +79,6 @@ void offer_row(int menu, int row);
 
 // The top-margin labels for PAPER and ORIENTATION.
 const ValueList* top_margin_list();
-// INKSAVER_MONO with a black cartridge, INKSAVER_COLOR otherwise.
-int16_t* ink_saver_variable();
 
 // The label of value index i, or nullptr when the list has no such value.
 const char* value_label(const ValueList* list, int i);

@@ -65,10 +65,6 @@ int32_t next_detection = 0;  // calendar seconds
 // when nothing was received.
 bool detection_cut_short = false;
 
-bool detection_missing() {
-  return SELECT_DSA == 0 || ID_KNOWN == 0 || OPT_KNOWN == 0 || CARTDETECT == 0 || INKDETECT == 0;
-}
-
 void detection_failed() {
   constexpr int kSteps = int(std::size(kRetrySeconds));
   next_detection =
@@ -87,7 +83,7 @@ enum class Steps {
 
 // The detection steps still missing, when they are due, while s is 0.
 Steps missing_steps(int* s) {
-  if (*s != 0 || !detection_missing()) return Steps::passed;
+  if (*s != 0 || !poll_detection_missing()) return Steps::passed;
   if (pc::time() < next_detection) return Steps::ended;
   const Detection d = detect_missing();
   detection_cut_short = d.broken && d.code == 0;

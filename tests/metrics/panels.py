@@ -5,19 +5,15 @@ access token in a token file), reached over loopback with the token as a scraper
 import json
 import os
 import shutil
-import socket
 import subprocess
-import time
+import sys
 import urllib.error
 import urllib.request
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "browser"))
+from harness import free_port, skip, until  # noqa: E402,F401
+
 TOKEN = "0123456789abcdef0123456789abcdef"
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def get(url, token=TOKEN, timeout=5):
@@ -30,18 +26,6 @@ def get(url, token=TOKEN, timeout=5):
             return r.status, r.headers.get("Content-Type", ""), r.read().decode("utf-8")
     except urllib.error.HTTPError as e:
         return e.code, e.headers.get("Content-Type", ""), e.read().decode("utf-8")
-
-
-def wait_for(what, check, seconds):
-    """check() until it gives something true, at most seconds; that value, or an error."""
-    end = time.monotonic() + seconds
-    while True:
-        value = check()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise AssertionError("no " + what + " within " + str(seconds) + " s")
-        time.sleep(0.1)
 
 
 class Panel:
@@ -87,7 +71,7 @@ class Panel:
             if code != 200 or not settled(json.loads(body)):
                 return None
             return json.loads(body, object_pairs_hook=list)
-        return wait_for("status from the panel", polled, 30)
+        return until(polled, "status from the panel", timeout=30, step=0.1)
 
     def said(self):
         with open(os.path.join(self.folder, "out.txt")) as f:

@@ -25,11 +25,6 @@ READY = "cartridge = colour\nink = 6 5 6 4\n"
 LOW = "cartridge = black\nink = 1 1 1 1\n"
 
 
-def skip(why):
-    print("SKIPPED: " + why)
-    sys.exit(77)
-
-
 def case_status(build, work):
     # A ready printer, one low on ink, and one out of paper, for which inkctl also says why it
     # exits 5: its failure keys come after the printer's, which the server has alone.
@@ -52,7 +47,7 @@ def case_status(build, work):
 
 def case_promtool(build, work):
     if not shutil.which("promtool"):
-        skip("promtool is not installed (tools/deps --test brings it)")
+        panels.skip("promtool is not installed (tools/deps --test brings it)")
     panel = panels.Panel(build, os.path.join(work, "panel"), "[sim]\n" + READY)
     try:
         panel.status()
@@ -77,7 +72,7 @@ def case_promtool(build, work):
 
 def case_scrape(build, work):
     if not shutil.which("prometheus"):
-        skip("prometheus is not installed (tools/deps --test brings it)")
+        panels.skip("prometheus is not installed (tools/deps --test brings it)")
     ready = panels.Panel(build, os.path.join(work, "ready"), "[sim]\n" + READY)
     low = panels.Panel(build, os.path.join(work, "low"), "[sim]\n" + LOW)
     prometheus = None
@@ -113,9 +108,9 @@ def case_scrape(build, work):
             return {r["metric"]["instance"] + " " + r["metric"].get("colour", ""): r["value"][1]
                     for r in json.loads(body)["data"]["result"]}
 
-        levels = panels.wait_for("ink levels of both panels in Prometheus",
-                                 lambda: (lambda r: r if r and len(r) == 10 else None)(
-                                     query("inkdesk_printer_ink_level")), 30)
+        levels = panels.until(lambda: (lambda r: r if r and len(r) == 10 else None)(
+                                  query("inkdesk_printer_ink_level")),
+                              "ink levels of both panels in Prometheus", timeout=30, step=0.1)
         at = {"ready": "127.0.0.1:%d " % ready.port, "low": "127.0.0.1:%d " % low.port}
         expected = {at["ready"] + "black": "6", at["ready"] + "cyan": "5",
                     at["ready"] + "magenta": "6", at["ready"] + "yellow": "4",

@@ -100,7 +100,7 @@ def main():
                     return None
                 return (token, body) if code == 200 else None
 
-            token, text = panels.wait_for("metrics from the service", metrics, 30)
+            token, text = panels.until(metrics, "metrics from the service", timeout=30, step=0.1)
             tokens.append(token)
             mode = stat.S_IMODE(os.stat(token_file).st_mode)
             assert mode == 0o600, oct(mode)

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kToken[] = "0123456789abcdef0123456789abcdef";
+using webtest::kToken;
 
 pc::HttpAnswer test_route() {
   return {200, "text/plain; charset=utf-8", "route answer\n"};
@@ -23,9 +23,7 @@ const bool kRouteAdded = pc::add_http_route("/test-route", test_route);
 class WebServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::web::ServerOptions o;
-    o.listen = {"127.0.0.1", 0};
-    o.token = kToken;
+    pc::web::ServerOptions o = webtest::loopback(kToken);
     std::string error;
     ASSERT_TRUE(server_.start(o, &error)) << error;
     port_ = server_.port();
@@ -151,9 +149,7 @@ TEST(WebRoutes, ARouteTakesNoPathTheServerOrAnotherRouteHas) {
 TEST(WebServerStart, AClearErrorWhenItCannotServe) {
   webtest::NoSockets sockets;
   pc::web::WebServer first(&sockets), second(&sockets);
-  pc::web::ServerOptions o;
-  o.listen = {"127.0.0.1", 0};
-  o.token = kToken;
+  pc::web::ServerOptions o = webtest::loopback(kToken);
   std::string error;
   ASSERT_TRUE(first.start(o, &error)) << error;
   o.listen.port = first.port();

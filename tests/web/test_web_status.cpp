@@ -33,9 +33,7 @@ pc::PrinterStatus low_ink() {
 class WebStatus : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::web::ServerOptions o;
-    o.listen = {"127.0.0.1", 0};
-    o.token = kToken;
+    pc::web::ServerOptions o = webtest::loopback(kToken);
     std::string error;
     ASSERT_TRUE(server_.start(o, &error)) << error;
   }

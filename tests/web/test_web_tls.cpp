@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr char kToken[] = "0123456789abcdef0123456789abcdef";
+using webtest::kToken;
 
 // A self-signed certificate for 127.0.0.1 and its key, written as PEM files.
 void make_certificate(const std::string& cert, const std::string& key) {
@@ -48,9 +48,7 @@ TEST(WebTls, ThePageOverTlsWithASecureCookie) {
   make_certificate(dir + "/cert.pem", dir + "/key.pem");
   webtest::NoSockets sockets;
   pc::web::WebServer server(&sockets);
-  pc::web::ServerOptions o;
-  o.listen = {"127.0.0.1", 0};
-  o.token = kToken;
+  pc::web::ServerOptions o = webtest::loopback(kToken);
   o.certificate = dir + "/cert.pem";
   o.key = dir + "/key.pem";
   std::string error;
@@ -80,9 +78,7 @@ TEST(WebTls, AKeyOfAnotherCertificateIsRefused) {
   make_certificate(dir + "/b.pem", dir + "/b.key");
   webtest::NoSockets sockets;
   pc::web::WebServer server(&sockets);
-  pc::web::ServerOptions o;
-  o.listen = {"127.0.0.1", 0};
-  o.token = kToken;
+  pc::web::ServerOptions o = webtest::loopback(kToken);
   o.certificate = dir + "/a.pem";
   o.key = dir + "/b.key";
   std::string error;

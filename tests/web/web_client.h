@@ -8,9 +8,20 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/frontend/web/server/web_server.h"
 #include "pc/frontend/web/sockets.h"
 
 namespace webtest {
+
+constexpr char kToken[] = "0123456789abcdef0123456789abcdef";
+
+// A server's options on a free loopback port, with the token.
+inline pc::web::ServerOptions loopback(const std::string& token) {
+  pc::web::ServerOptions o;
+  o.listen = {"127.0.0.1", 0};
+  o.token = token;
+  return o;
+}
 
 // A socket side that takes no browser: for tests that stop at the handshake.
 class NoSockets : public pc::web::SocketSide {
